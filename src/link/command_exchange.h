@@ -1,0 +1,23 @@
+#pragma once
+// Every exchange with the local modem: opening the port, sending one command line, and the three waits
+// that collect a reply. See docs/architecture.md for how an operation strings them together.
+#include <cstdint>
+#include <string>
+
+// The phrase the local modem sends when the remote unit did not answer (mixed case, compared exactly).
+inline constexpr const char* kNoRemotePhrase = "Response Not Received";
+
+void OpenCommPort();
+void SendCommand(const std::string& command);
+// Waits until count + 1 characters came or the time ran out; returns the reply upper-cased, the raw text
+// holding kNoRemotePhrase, or "" (the local modem did not answer).
+std::string WaitForResponse(float seconds, int16_t count);
+// Pauses, then takes everything waiting, as received.
+std::string WaitAndReadPort(float seconds);
+// Waits for exactly count characters within the remote time-out; returns at most count, as received.
+std::string ReadCharacters(int16_t count);
+void DelaySeconds(float seconds);
+int32_t HexToLong(const std::string& text);
+
+// True when the reply says the remote unit did not answer.
+bool IsNoRemoteReply(const std::string& reply);

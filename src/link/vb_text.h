@@ -1,0 +1,47 @@
+#pragma once
+// The number and text conventions of the program: reading the leading number of a reply, rounding,
+// and the fixed number forms. "." is always the decimal point, whatever the machine's locale.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// The number at the start of a text: blanks, tabs and line feeds skipped wherever they stand, an
+// optional sign, digits, an optional decimal point and digits, an optional exponent; "&H" introduces
+// hexadecimal digits (and "&O" octal). Reading stops at the first character that cannot continue the
+// number; 0 when the text does not begin with one.
+double Val(std::string_view text);
+
+// Round to the nearest integer, halves to even.
+double RoundHalfEven(double x);
+// Rounded (halves to even) and held inside the type's range, so a garbled reply cannot overflow.
+int16_t CInt(double x);
+int32_t CLng(double x);
+
+// A whole number in decimal without blanks (the form inside command lines).
+std::string Dec(long long n);
+// A number with the sign position: one leading blank when not negative, "-" when negative.
+// Non-integers are written with up to 7 significant digits, as the original's single-precision output.
+std::string Str(double x);
+
+// A fixed pattern: "0" a digit always shown, "#" a digit shown only when significant, "." the decimal
+// point ("000" 7 -> "007", "0.0", "##.00", "#####.0"). Values are rounded half away from zero.
+std::string Format(double x, std::string_view pattern);
+// The time of day in 24 hours as "hh:mm:ss".
+std::string FormatTime(double secondsSinceMidnight);
+
+// Text pieces that never throw: positions count from 1, out-of-range parts give less or "".
+std::string Mid(std::string_view s, long start, long length = -1);
+std::string Left(std::string_view s, long length);
+std::string Right(std::string_view s, long length);
+// 1-based position of `what` in `s` from `start`, 0 when absent (case-sensitive).
+long InStr(std::string_view s, std::string_view what, long start = 1);
+std::string UCase(std::string_view s);
+std::string Trim(std::string_view s);  // blanks at both ends
+
+inline constexpr char CR = '\r';
+inline constexpr char LF = '\n';
+inline constexpr const char* vbCrLf = "\r\n";
+
+}  // namespace vb

@@ -1,0 +1,101 @@
+#include "platform/form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+Form::Form(std::string name, QWidget* parent) : QDialog(parent), name_(std::move(name)) {
+    setObjectName(QString::fromStdString(name_));
+}
+
+Form::~Form() = default;
+
+void Form::load() {
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::Show() {
+    if (!loaded_) return;
+    show();
+    raise();
+}
+
+void Form::ShowModal() {
+    if (!loaded_) return;
+    modal_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{modal_};
+    dialogs().runModal(*this);
+}
+
+void Form::Hide() {
+    if (isVisible()) {
+        // Hiding a window shown modally ends its modal run, as on the original platform.
+        if (modal_)
+            done(0);
+        else
+            hide();
+    }
+}
+
+bool Form::Unload(int reason) {
+    if (!loaded_ || unloading_) return true;
+    unloading_ = true;
+    const bool cancelled = Form_QueryUnload(reason) || Form_Unload();
+    unloading_ = false;
+    if (cancelled) return false;
+    Hide();
+    loaded_ = false;
+    return true;
+}
+
+void Form::setCloseBoxEnabled(bool enabled) {
+    closeBoxEnabled_ = enabled;
+    Qt::WindowFlags f = windowFlags();
+    f.setFlag(Qt::WindowCloseButtonHint, enabled);
+    f.setFlag(Qt::CustomizeWindowHint, !enabled);
+    const bool wasVisible = isVisible();
+    setWindowFlags(f);
+    if (wasVisible) show();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // Our own Unload hides the window; a close from the title bar arrives here while still loaded.
+    if (!loaded_ || unloading_) {
+        event->accept();
+        return;
+    }
+    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu)) event->ignore();
+    else event->accept();
+}
+
+void Form::reject() {
+    // Esc: treated like the Close box, so a window without one cannot be escaped.
+    if (closeBoxEnabled_) Unload(vbFormControlMenu);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier) && !closeBoxEnabled_) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+FormRegistry& FormRegistry::instance() {
+    static FormRegistry registry;
+    return registry;
+}
+
+void FormRegistry::resetAll() {
+    for (auto& reset : resets_) reset();
+    retired_.clear();
+}
+
+}  // namespace platform

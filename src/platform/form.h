@@ -1,0 +1,98 @@
+#pragma once
+// Windows with the life of the original platform: a window loads at its first touch, shows modeless or
+// modal, hides, and unloads; its unload handlers may cancel. A window reached again after its unload
+// loads afresh with its design values.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Why a window is asked to close (the main window's query-unload reads it).
+enum CloseReason : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2 };
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(std::string name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    const std::string& formName() const { return name_; }
+
+    void Show();       // modeless
+    void ShowModal();  // returns when the window has been hidden or unloaded
+    void Hide();
+    // Runs query-unload and unload; returns false when a handler cancelled.
+    bool Unload(int reason = vbFormCode);
+
+    bool isLoaded() const { return loaded_; }
+    bool isShownModal() const { return modal_; }
+
+    // Removes (false) or restores (true) the Close box; with it removed, Alt+F4 and Esc do nothing.
+    void setCloseBoxEnabled(bool enabled);
+    bool closeBoxEnabled() const { return closeBoxEnabled_; }
+
+    // Called once by FormSlot right after construction.
+    void load();
+
+protected:
+    virtual void Form_Load() {}
+    // Return true to cancel the close.
+    virtual bool Form_QueryUnload(int /*reason*/) { return false; }
+    virtual bool Form_Unload() { return false; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class FormRegistry;
+    std::string name_;
+    bool loaded_ = false;
+    bool modal_ = false;
+    bool unloading_ = false;
+    bool closeBoxEnabled_ = true;
+};
+
+// Every window slot of the program; forgets them all between tests and at the end.
+class FormRegistry {
+public:
+    static FormRegistry& instance();
+    void add(std::function<void()> reset) { resets_.push_back(std::move(reset)); }
+    // Destroys every window and every window that was unloaded.
+    void resetAll();
+    // Keeps an unloaded window alive until resetAll: a handler of it may still be running.
+    void retire(std::unique_ptr<Form> form) { retired_.push_back(std::move(form)); }
+
+private:
+    std::vector<std::function<void()>> resets_;
+    std::vector<std::unique_ptr<Form>> retired_;
+};
+
+// The default instance of one window class: get() loads it at first touch.
+template <class F>
+class FormSlot {
+public:
+    FormSlot() {
+        FormRegistry::instance().add([this] { form_.reset(); });
+    }
+    F& get() {
+        if (form_ && !form_->isLoaded()) FormRegistry::instance().retire(std::move(form_));
+        if (!form_) {
+            form_ = std::make_unique<F>();
+            form_->load();
+        }
+        return *form_;
+    }
+    F* operator->() { return &get(); }
+    bool loaded() const { return form_ && form_->isLoaded(); }
+    // Unloads the window only when it is loaded (touching it would load it first).
+    bool unloadIfLoaded(int reason = vbFormCode) { return !loaded() || form_->Unload(reason); }
+
+private:
+    std::unique_ptr<F> form_;
+};
+
+}  // namespace platform

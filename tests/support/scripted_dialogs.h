@@ -1,0 +1,48 @@
+#pragma once
+// Message boxes and modal windows answered by the test's script, without a nested event loop.
+// A box or window the script did not expect fails the test.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/form.h"
+
+namespace testing_support {
+
+struct ShownBox {
+    std::string text;
+    int style;
+    std::string title;
+};
+
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    using ModalScript = std::function<void(platform::Form&)>;
+
+    int messageBox(const std::string& text, int style, const std::string& title) override;
+    void runModal(platform::Form& form) override;
+
+    // The next box is answered with `button`; boxes with no answer queued get OK (or Yes).
+    void answerBox(int button) { boxAnswers_.push_back(button); }
+    // The next modal showing of the window named `formName` runs `script`, which must close it.
+    void expectModal(const std::string& formName, ModalScript script);
+    // A window shown modally whenever the script has no entry for it runs `script` (e.g. frmNoLocal).
+    void onEveryModal(const std::string& formName, ModalScript script);
+
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
+    const std::vector<std::string>& modals() const { return modals_; }
+    std::vector<std::string> boxTexts() const;
+    // Fails the test when a queued answer or modal script was left unused.
+    void verifyAllUsed() const;
+
+private:
+    std::deque<int> boxAnswers_;
+    std::deque<std::pair<std::string, ModalScript>> modalScripts_;
+    std::vector<std::pair<std::string, ModalScript>> standing_;
+    std::vector<ShownBox> boxes_;
+    std::vector<std::string> modals_;
+};
+
+}  // namespace testing_support
