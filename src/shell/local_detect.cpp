@@ -1,0 +1,5 @@
+// Placeholder: replaced by local detection.
+#include "shell/local_detect.h"
+
+void DetectLocalModem() {}
+void CheckInputSignal() {}
