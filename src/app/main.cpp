@@ -1,1 +1,68 @@
-int main() { return 0; }
+// The program: the real platform services, then the start-up, then the main window's life.
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/form.h"
+#include "platform/qt_platform.h"
+#include "shell/frm_main.h"
+#include "shell/frm_splash.h"
+
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+namespace {
+
+// How often the top-level loop looks whether the main window is gone.
+constexpr int kEndWatchMs = 100;
+
+void closePortIfOpen() {
+    if (frmMainLoaded() && frmMain().MSComm1 && frmMain().MSComm1->portOpen())
+        frmMain().MSComm1->setPortOpen(false);
+}
+
+// The system asks the program to end: the main window closes as when the desktop logs out. Asked again
+// while that close still runs (or before there is a main window), the program ends at once.
+void onTerminationRequest() {
+    static bool closing = false;
+    if (closing || !frmMainLoaded()) platform::EndProgram();
+    closing = true;
+    frmMain().Unload(platform::vbAppWindows);
+    closing = false;
+}
+
+// Runs the event loop until the main window has been unloaded.
+void runUntilMainWindowUnloaded() {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        // Left from the top level only, so a box or modal window still open finishes its own run first.
+        if (!frmMainLoaded() && QThread::currentThread()->loopLevel() <= 1) QCoreApplication::exit(0);
+    });
+    watch.start(kEndWatchMs);
+    QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::QtPlatform services;
+    platform::addEndCleanup(closePortIfOpen);
+
+    platform::TerminationRequests requests(onTerminationRequest);
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
+        if (frmMainLoaded()) frmMain().Unload(platform::vbAppWindows);
+    });
+#endif
+
+    StartProgram();
+    if (frmMainLoaded()) runUntilMainWindowUnloaded();
+
+    // Windows own timers and the serial control, which need the services and the application.
+    platform::FormRegistry::instance().resetAll();
+    return 0;
+}

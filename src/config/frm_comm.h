@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/form.h"
 
-// Placeholder window; replaced by its own issue.
+// The PC serial port window; for now it only lets the user acknowledge and close it.
 class FrmComm : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmComm();
+
+    void cmdOK_Click();
 };
 
 FrmComm& frmComm();

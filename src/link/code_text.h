@@ -6,7 +6,7 @@
 class CodeText {
 public:
     CodeText() : text_(3, '\0') {}
-    CodeText(std::string_view s) { assign(s); }  // NOLINT: assigned from texts like the original
+    CodeText(std::string_view s) { assign(s); }  // NOLINT: assigned from plain texts
     CodeText& operator=(std::string_view s) {
         assign(s);
         return *this;

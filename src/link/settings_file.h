@@ -1,8 +1,30 @@
 #pragma once
-// The settings file Kestrovin.CFG in the current folder.
+// The settings file Kestrovin.CFG in the current folder: one "KEY=value" line per setting, each ended
+// by CR LF. The link and unit keys are read and written here; the planner window keeps its own keys in
+// the same file through the helpers below.
+#include <QString>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 inline constexpr const char* kConfigFileName = "Kestrovin.CFG";
 
 void ReadConfigFile();
 void WriteConfigFile();
+
+// The file in the folder that is current now.
+QString ConfigFilePath();
+// The file's lines without their line ends (CR LF, CR or LF); nothing when it cannot be opened. A read
+// that fails part-way gives the whole lines read before the failure.
+std::optional<std::vector<std::string>> ReadConfigLines();
+// The value when `line` carries `key`: the line starts with the key and "=". A key standing later in a
+// line, inside a typed text, does not count.
+std::optional<std::string> ConfigValue(std::string_view line, std::string_view key);
+// "KEY=value", with CR and LF taken out so that a typed text cannot start a line of its own.
+std::string ConfigLine(std::string_view key, std::string_view value);
+// The link and unit lines, in the file's order; "VIEW=TRUE" only while commands are echoed.
+std::vector<std::string> LinkConfigLines();
+// Replaces the file with `lines`. The new content is written beside it and takes its place only once
+// complete, so a failed write leaves the old file whole; returns false then.
+bool WriteConfigLines(const std::vector<std::string>& lines);

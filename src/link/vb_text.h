@@ -2,6 +2,7 @@
 // The number and text conventions of the program: reading the leading number of a reply, rounding,
 // and the fixed number forms. "." is always the decimal point, whatever the machine's locale.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,23 +13,31 @@ namespace vb {
 // hexadecimal digits (and "&O" octal). Reading stops at the first character that cannot continue the
 // number; 0 when the text does not begin with one.
 double Val(std::string_view text);
+// The value of a text that is one number and nothing else (blanks at either end allowed), as a typed or
+// stored value must be; nothing when it is not.
+std::optional<double> Number(std::string_view text);
 
 // Round to the nearest integer, halves to even.
 double RoundHalfEven(double x);
 // Rounded (halves to even) and held inside the type's range, so a garbled reply cannot overflow.
 int16_t CInt(double x);
 int32_t CLng(double x);
+// To single precision, held inside its range instead of overflowing.
+float CSng(double x);
 
 // A whole number in decimal without blanks (the form inside command lines).
 std::string Dec(long long n);
+// A number in its shortest decimal form: whole numbers in full, others with up to 7 significant digits
+// (what a single-precision value holds), so 1480.27f reads "1480.27".
+std::string CStr(double x);
 // A number with the sign position: one leading blank when not negative, "-" when negative.
-// Non-integers are written with up to 7 significant digits, as the original's single-precision output.
 std::string Str(double x);
 
 // A fixed pattern: "0" a digit always shown, "#" a digit shown only when significant, "." the decimal
-// point ("000" 7 -> "007", "0.0", "##.00", "#####.0"). Values are rounded half away from zero.
+// point, always written when the pattern has one ("000" 7 -> "007", "##.00" 0.5 -> ".50", "0.#" 1500 ->
+// "1500."). Values are rounded half away from zero, on the digits as written (2.675 -> "2.68").
 std::string Format(double x, std::string_view pattern);
-// The time of day in 24 hours as "hh:mm:ss".
+// The time of day in 24 hours as "hh:mm:ss" (whole seconds; a fraction is dropped).
 std::string FormatTime(double secondsSinceMidnight);
 
 // Text pieces that never throw: positions count from 1, out-of-range parts give less or "".
@@ -37,8 +46,8 @@ std::string Left(std::string_view s, long length);
 std::string Right(std::string_view s, long length);
 // 1-based position of `what` in `s` from `start`, 0 when absent (case-sensitive).
 long InStr(std::string_view s, std::string_view what, long start = 1);
-std::string UCase(std::string_view s);
-std::string Trim(std::string_view s);  // blanks at both ends
+std::string UCase(std::string_view s);  // the letters a to z; every other byte unchanged
+std::string Trim(std::string_view s);   // blanks at both ends
 
 inline constexpr char CR = '\r';
 inline constexpr char LF = '\n';

@@ -3,8 +3,24 @@
 #include <cstdint>
 #include <string>
 
-// side 0 = the local modem, any other value = the remote unit. False only for a "Too busy" reply.
-bool ParseBatteryVoltage(std::string& reply, int16_t side);
+// What reading a voltage reply came to.
+enum class VoltageReading {
+    Shown,       // the voltage label holds the reply's value (or a re-queried status updated it)
+    TooBusy,     // the modem could not measure now; nothing shown
+    Unreadable,  // a local reply without any value; the label says so
+    Silent,      // the status re-query met a silent remote or local modem; its window has been shown
+};
+
+// The side a voltage reply comes from: any side other than the local one is the remote unit.
+inline constexpr int16_t kLocalSide = 0;
+inline constexpr int16_t kRemoteSide = 1;
+
+// side 0 = the local modem (lblBatt(1), 16.0 V), any other value = the remote unit (lblBatt(3),
+// gRemoteLowBatt). A remote reply without any value is asked for again as a status reply.
+VoltageReading ReadBatteryVoltage(const std::string& reply, int16_t side);
+// The same, for callers that only tell a busy modem apart: false only for a "Too busy" reply.
+bool ParseBatteryVoltage(const std::string& reply, int16_t side);
+
 void CheckLocalBattery();
 void CheckRemoteBattery();
 void ShowModemVersion();

@@ -1,7 +1,259 @@
-// Placeholder until the controls land.
 #include "platform/controls.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/clock.h"
+
+static void registerResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace platform {
-QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-std::string toBytes(const QString& text) { const QByteArray b = text.toLatin1(); return {b.constData(), static_cast<size_t>(b.size())}; }
+
+void initResources() {
+    static const bool once = (registerResources(), true);
+    (void)once;
+}
+
+QString fromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text) {
+    const QByteArray b = text.toLatin1();
+    return {b.constData(), static_cast<size_t>(b.size())};
+}
+
+// --- Label
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    restyle();
+}
+
+void Label::setForeColor(QRgb rgb) {
+    fore_ = rgb;
+    restyle();
+}
+
+void Label::setBackColor(QRgb rgb) {
+    back_ = rgb;
+    hasBack_ = true;
+    restyle();
+}
+
+void Label::setBordered(bool bordered) {
+    bordered_ = bordered;
+    restyle();
+}
+
+void Label::restyle() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(fore_));
+    if (hasBack_) pal.setColor(QPalette::Window, QColor(back_));
+    setPalette(pal);
+    setAutoFillBackground(hasBack_);
+    if (bordered_) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+        setAlignment(Qt::AlignCenter);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+// --- UpDown
+
+namespace {
+QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return b;
+}
+}  // namespace
+
+UpDown::UpDown(int min, int max, int value, QWidget* parent)
+    : QWidget(parent),
+      min_(min),
+      max_(max),
+      value_(std::clamp(value, min, max)),
+      up_(arrowButton(Qt::UpArrow, this)),
+      down_(arrowButton(Qt::DownArrow, this)) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(up_);
+    box->addWidget(down_);
+    connect(up_, &QToolButton::clicked, this, [this] { stepUp(); });
+    connect(down_, &QToolButton::clicked, this, [this] { stepDown(); });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void UpDown::setValue(int v) {
+    const int clamped = std::clamp(v, min_, max_);
+    if (clamped == value_) return;
+    value_ = clamped;
+    if (onChange) onChange();
+}
+
+QSize UpDown::sizeHint() const {
+    return {18, 24};
+}
+
+// --- StatusBar
+
+StatusBar::StatusBar(int panels, QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    for (int i = 0; i < panels; ++i) {
+        auto* p = new QLabel(this);
+        p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        p->setContentsMargins(4, 0, 4, 0);
+        addPermanentWidget(p, 1);
+        panels_.push_back(p);
+    }
+    refreshDate();
+}
+
+std::string StatusBar::panel(int index) const {
+    if (index < 1 || index > static_cast<int>(panels_.size())) return {};
+    return toBytes(panels_[static_cast<size_t>(index - 1)]->text());
+}
+
+void StatusBar::setPanel(int index, const std::string& text) {
+    if (index < 1 || index >= static_cast<int>(panels_.size())) return;
+    panels_[static_cast<size_t>(index - 1)]->setText(fromBytes(text));
+    // The date panel follows the calendar without a timer of its own: every status change looks again.
+    refreshDate();
+}
+
+void StatusBar::showEvent(QShowEvent* event) {
+    refreshDate();
+    QStatusBar::showEvent(event);
+}
+
+void StatusBar::refreshDate() {
+    // The date is shown only, never read back by the program: the system's calendar is the right source.
+    if (panels_.empty()) return;
+    panels_.back()->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+// --- RichText
+
+RichText::RichText(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The pane grows for the whole run: an undo history of every append would grow with it.
+    document()->setUndoRedoEnabled(false);
+}
+
+void RichText::setText(const std::string& bytes) {
+    text_ = bytes;
+    pendingCR_ = false;
+    {
+        // One change notice per assignment: the clear before new text is not a change of its own.
+        const QSignalBlocker quiet(bytes.empty() ? nullptr : this);
+        clear();
+    }
+    render(bytes);
+}
+
+void RichText::append(const std::string& bytes) {
+    if (bytes.empty()) return;
+    text_ += bytes;
+    render(bytes);
+}
+
+void RichText::render(const std::string& bytes) {
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char c : bytes) {
+        const bool lfOfPair = pendingCR_ && c == '\n';
+        pendingCR_ = c == '\r';
+        if (lfOfPair) continue;
+        shown += (c == '\r' || c == '\n') ? QChar('\n') : QChar(static_cast<uchar>(c));
+    }
+    if (shown.isEmpty()) return;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shown);
+}
+
+// --- Animation
+
+Animation::Animation(QWidget* parent) : QWidget(parent) {}
+
+Animation::~Animation() = default;
+
+bool Animation::open(const QString& clip) {
+    close();
+    initResources();
+    const QImage strip(clip);
+    const int frames = strip.text(QStringLiteral("frames")).toInt();
+    if (strip.isNull() || frames < 1 || strip.width() % frames != 0) return false;
+    const int w = strip.width() / frames;
+    for (int i = 0; i < frames; ++i) frames_.push_back(strip.copy(i * w, 0, w, strip.height()));
+    const int interval = strip.text(QStringLiteral("interval")).toInt();
+    intervalMs_ = interval > 0 ? interval : 100;
+    updateGeometry();
+    update();
+    return true;
+}
+
+void Animation::play(bool repeat) {
+    if (frames_.empty()) return;
+    repeat_ = repeat;
+    current_ = 0;
+    if (!timer_) timer_ = std::make_unique<Timer>([this] { advance(); });
+    timer_->setInterval(intervalMs_);
+    timer_->setEnabled(true);
+    update();
+}
+
+void Animation::stop() {
+    if (timer_) timer_->setEnabled(false);
+}
+
+void Animation::close() {
+    stop();
+    frames_.clear();
+    current_ = 0;
+    update();
+}
+
+bool Animation::isPlaying() const {
+    return timer_ && timer_->enabled();
+}
+
+void Animation::advance() {
+    if (current_ + 1 < frameCount())
+        ++current_;
+    else if (repeat_)
+        current_ = 0;
+    else
+        stop();
+    update();
+}
+
+QSize Animation::sizeHint() const {
+    return frames_.empty() ? QSize(0, 0) : frames_.front().size();
+}
+
+void Animation::paintEvent(QPaintEvent*) {
+    if (frames_.empty()) return;
+    QPainter painter(this);
+    const QImage& frame = frames_[static_cast<size_t>(current_)];
+    const QPoint topLeft((width() - frame.width()) / 2, (height() - frame.height()) / 2);
+    painter.drawImage(topLeft, frame);
+}
+
 }  // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
 // Small control wrappers where Qt's defaults differ from what the windows expect.
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,28 +14,38 @@ class QToolButton;
 
 namespace platform {
 
+class Timer;
+
 // Colours the windows use for values: black applied, blue chosen but not applied, red a low battery.
 inline constexpr QRgb kBlack = 0x000000;
 inline constexpr QRgb kBlue = 0x0000FF;
 inline constexpr QRgb kRed = 0xFF0000;
+inline constexpr QRgb kWhite = 0xFFFFFF;
+
+// Makes the program's pictures and clips reachable: the core library is static, so its resources must be
+// named to be linked in. Safe to call any number of times.
+void initResources();
 
 // Converts the program's byte texts (one character per byte) for display.
 QString fromBytes(const std::string& bytes);
 std::string toBytes(const QString& text);
 
-// A label whose text colour the program sets and tests read back.
+// A label whose text colour the program sets and tests read back. A bordered label is a value box:
+// a fixed single border with its text centred.
 class Label : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr);
     void setCaption(const std::string& bytes) { setText(fromBytes(bytes)); }
     std::string caption() const { return toBytes(text()); }
     void setForeColor(QRgb rgb);
     QRgb foreColor() const { return fore_; }
     void setBackColor(QRgb rgb);
+    QRgb backColor() const { return back_; }
     void setBordered(bool bordered);
+    bool bordered() const { return bordered_; }
 
-private:
+  private:
     void restyle();
     QRgb fore_ = kBlack;
     QRgb back_ = 0;
@@ -41,10 +53,11 @@ private:
     bool bordered_ = false;
 };
 
-// An up-down: its change handler runs whenever the value changes, by the user or by code.
+// An up-down: its change handler runs whenever the value changes, by the user or by code, and never
+// when the value is set to what it already holds.
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     UpDown(int min, int max, int value, QWidget* parent = nullptr);
     int value() const { return value_; }
     void setValue(int v);  // clamped to the range
@@ -54,41 +67,81 @@ public:
     void stepDown() { setValue(value_ - 1); }
     std::function<void()> onChange;
 
-protected:
-    void changeEvent(QEvent* e) override;
+    QSize sizeHint() const override;
 
-private:
+  private:
     int min_, max_, value_;
     QToolButton* up_;
     QToolButton* down_;
 };
 
-// The status bar's numbered panels (1 to 5).
+// The status bar's numbered panels: 1 to 4 carry the program's texts, the last one shows today's date.
 class StatusBar : public QStatusBar {
     Q_OBJECT
-public:
+  public:
     explicit StatusBar(int panels, QWidget* parent = nullptr);
+    // The text of panel `index` (1-based); "" for a panel that does not exist.
     std::string panel(int index) const;
+    // Sets a text panel; the date panel and panels that do not exist are left alone.
     void setPanel(int index, const std::string& text);
 
-private:
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void refreshDate();
     std::vector<QLabel*> panels_;
 };
 
 // The terminal pane: its whole text is one byte string, kept exactly; appending costs the same however
-// long the text has grown.
+// long the text has grown. CR LF, a lone CR and a lone LF all show as one line break. The user can select
+// and copy but not type: every key typed into the pane is discarded, so the shown text never parts from
+// the bytes kept.
 class RichText : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit RichText(QWidget* parent = nullptr);
     const std::string& text() const { return text_; }
     void setText(const std::string& bytes);
     void append(const std::string& bytes);
 
-private:
+  private:
     void render(const std::string& bytes);
     std::string text_;
-    bool pendingCR_ = false;
+    bool pendingCR_ = false;  // the text ends in a CR whose LF, if it comes, is part of the same break
+};
+
+// An animation control: plays a clip held in the program's resources. A clip is a PNG strip of frames
+// side by side; its text keys "frames" (how many) and "interval" (ms per frame) say how to play it.
+// Opening shows the first frame still; a clip that cannot be found shows nothing and is no error.
+class Animation : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Animation(QWidget* parent = nullptr);
+    ~Animation() override;
+
+    bool open(const QString& clip);  // false when the clip is missing or unreadable
+    void play(bool repeat = true);   // from the first frame; once, or until stopped
+    void stop();                     // stands on the frame shown
+    void close();                    // shows nothing
+    bool isOpen() const { return !frames_.empty(); }
+    bool isPlaying() const;
+    int frameCount() const { return static_cast<int>(frames_.size()); }
+    int currentFrame() const { return current_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void advance();
+
+    std::vector<QImage> frames_;
+    int current_ = 0;
+    int intervalMs_ = 100;
+    bool repeat_ = true;
+    std::unique_ptr<Timer> timer_;
 };
 
 }  // namespace platform

@@ -36,7 +36,7 @@ public:
 Dialogs& dialogs();
 void setDialogs(Dialogs* d);
 
-// The box of the original platform: an empty title shows the program's title.
+// A message box; an empty title shows the program's title.
 int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& title = "");
 
 // Which buttons a style offers, and the icon it shows.

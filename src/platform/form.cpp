@@ -36,7 +36,7 @@ void Form::ShowModal() {
 
 void Form::Hide() {
     if (isVisible()) {
-        // Hiding a window shown modally ends its modal run, as on the original platform.
+        // Hiding a window shown modally ends its modal run.
         if (modal_)
             done(0);
         else

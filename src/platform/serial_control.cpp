@@ -40,10 +40,16 @@ void SerialControl::setPortOpen(bool open) {
     }
     if (open) {
         openDevice();
+        // A device that opens but refuses the settings is no open port: the caller sees the failure.
+        try {
+            applySettings();
+            applyHandshaking();
+        } catch (...) {
+            closeDevice();
+            throw;
+        }
         open_ = true;
         rx_.clear();
-        applySettings();
-        applyHandshaking();
     } else {
         if (break_) applyBreak(false);
         break_ = false;

@@ -2,24 +2,27 @@
 // The main window: owner of the serial control, the receive timer, the terminal, the settings panel,
 // the result displays, the status bar and the menu bar. Every subsystem writes its results here.
 #include <QAction>
+#include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/serial_control.h"
 
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
 class FrmMain : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmMain();
     ~FrmMain() override;
 
@@ -27,7 +30,20 @@ public:
     std::unique_ptr<platform::SerialControl> MSComm1;
     std::unique_ptr<platform::Timer> Timer1;
 
+    // --- pictures and frames
+    QLabel* Picture1 = nullptr;   // the program's banner, top right
+    QGroupBox* Frame1 = nullptr;  // settings panel
+    QGroupBox* Frame2 = nullptr;  // terminal
+    QGroupBox* Frame3 = nullptr;  // "Acoustic Baud Rate"
+    QGroupBox* Frame4 = nullptr;  // speed and range
+    QGroupBox* Frame5 = nullptr;  // "Battery Voltage"
+    QGroupBox* Frame6 = nullptr;  // signal and noise
+    QGroupBox* Frame8 = nullptr;  // "Remote Datalogger"
+    QFrame* Line1 = nullptr;      // between the downlink and uplink rows
+
     // --- terminal frame
+    std::map<int, platform::Label*> Label1;  // 0: the "Terminal" heading
+    platform::Label* Label3 = nullptr;       // the "Input" heading
     platform::RichText* txtTerminal = nullptr;
     QPlainTextEdit* txtInput = nullptr;
 
@@ -35,8 +51,10 @@ public:
     std::array<platform::Label*, 2> lblBaud{};
     std::array<platform::UpDown*, 2> UpDown2{};
     std::array<QPushButton*, 2> cmdBaudSet{};
-    platform::Label* lblbaud2 = nullptr;  // fastest rate the remote unit may use
+    platform::Label* Label4 = nullptr;    // "Max" beside lblbaud3
     platform::Label* lblbaud3 = nullptr;  // fastest rate the local modem may use
+    platform::Label* Label5 = nullptr;    // "Max" beside lblbaud2
+    platform::Label* lblbaud2 = nullptr;  // fastest rate the remote unit may use
     platform::Label* lblRemoteID = nullptr;
     platform::UpDown* UpDown1 = nullptr;
     QPushButton* cmdRemoteSet = nullptr;
@@ -48,7 +66,7 @@ public:
     // --- result displays
     platform::Label* lblSpeed = nullptr;
     platform::Label* lblRange = nullptr;
-    std::map<int, platform::Label*> lblBatt;  // 1 local, 3 remote
+    std::map<int, platform::Label*> lblBatt;      // 1 local, 3 remote
     std::array<QProgressBar*, 2> ProgressBar1{};  // 0 signal, 1 noise (0..89)
     QProgressBar* ProgressBar2 = nullptr;         // remote datalogger fill (0..100)
     std::map<int, platform::Label*> Label2;       // static captions, by index
@@ -110,17 +128,97 @@ public:
     void mnuDiagFSKCmd_Click();
     void CheckForChanges();
 
+    // --- handlers, one file per concern: the receive loop and input line (terminal.cpp), the settings
+    // panel (settings_panel.cpp), the menu items (main_menus.cpp), closing (shutdown.cpp).
+    void Timer1_Timer();
+    void Form_KeyDown(int keyCode, int shift);
+    void txtInput_KeyPress(int& keyAscii);
+    void txtInput_Change();
+    void txtTerminal_Change();
+    void txtTerminal_GotFocus();
+    void txtTerminal_KeyPress(int& keyAscii);
+
+    void UpDown1_Change();
+    void UpDown2_Change(int index);
+    void UpDown3_Change(int index);
+    void cmdBaudSet_Click(int index);
+    void cmdPowerSet_Click(int index);
+    void cmdRemoteSet_Click();
+    void cmdUndo_Click();
+    void mnuFile_Click();
+    void mnuPredeploy_Click();
+    void mnuAccousticComm_Click();
+    void MnuConfig_Click();
+    void mnuDatalogger_Click();
+    void mnuTransfer_Click();
+    void mnuDiag_Click();
+    void mnuHelp_Click();
+
+    void mnuAccCommAutoRange_Click();
+    void mnuAccCommChkReleaseStatus_Click();
+    void mnuAccCommQTVSend_Click();
+    void mnuAccCommRange_Click();
+    void mnuAccCommSndReleaseCmd_Click();
+    void mnuAccCommStatus_Click();
+    void mnuAccCommTest_Click();
+    void mnuAutoConfig_Click();
+    void mnuConfigLocal_Click();
+    void mnuConfigPCComm_Click();
+    void mnuConfigRange_Click();
+    void mnuConfigRemote_Click();
+    void mnuConfigSpeed_Click();
+    void mnuDataloggerCheck_Click();
+    void mnuDataloggerClear_Click();
+    void mnuDataloggerDisable_Click();
+    void mnuDataloggerDownload_Click();
+    void mnuDataloggerEnable_Click();
+    void mnuDiagLocalBatt_Click();
+    void mnuDiagNoise_Click();
+    void mnuDiagPing_Click();
+    void mnuDiagRemoteBatt_Click();
+    void mnuDiagVersion_Click();
+    void mnuDiagViewDisable_Click();
+    void mnuDiagViewEnable_Click();
+    void mnuFileChat_Click();
+    void mnuFileClear_Click();
+    void mnuFileExit_Click();
+    void mnuFileNoChat_Click();
+    void mnuHelpAbout_Click();
+    void mnuPredeployBattery_Click();
+    void mnuPredeployModem_Click();
+    void mnuShowDisWindows_Click();
+    void mnuTransferCapture_Click();
+    void mnuTransferUpload_Click();
+
     // --- form variables
     int mRemoteIdSel = 0;
     int mLastKey = 0;
     std::string mUnsavedMsg;
 
-protected:
+  protected:
     void Form_Load() override;
+    bool Form_QueryUnload(int reason) override;
+    bool Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
 
-private:
+  private:
     void buildLayout();
-    void buildMenus();
+    // Wire the controls to their handlers; each lives beside the handlers it wires.
+    void connectTerminal();       // terminal.cpp
+    void connectSettingsPanel();  // settings_panel.cpp
+    QWidget* buildTerminal();
+    QWidget* buildSettingsPanel();
+    QWidget* buildBaudRates();
+    QWidget* buildResults();
+    QWidget* buildBatteries();
+    QWidget* buildLevels();
+    QWidget* buildDatalogger();
+    QMenuBar* buildMenus();
+    struct MenuNode;
+    static const std::vector<MenuNode>& menuTree();
+    void fillMenu(QMenu& menu, const MenuNode& node, const QString& topName, int& separators);
+
 };
 
 // The main window's default instance; the first touch loads it, hidden.

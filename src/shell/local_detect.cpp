@@ -1,5 +1,74 @@
-// Placeholder: replaced by local detection.
 #include "shell/local_detect.h"
 
-void DetectLocalModem() {}
-void CheckInputSignal() {}
+#include <cmath>
+#include <string>
+
+#include "link/command_exchange.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "platform/dialogs.h"
+#include "platform/mouse_pointer.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+
+namespace {
+
+bool HoldsOK(const std::string& reply) {
+    return reply.find("OK") != std::string::npos;
+}
+
+// S3's bit 7 is the command echo; the rest of the register is kept.
+constexpr int kEchoBit = 128;
+
+// Noise level at which the modem hears nothing but its own input stage.
+constexpr int kNoSignalLevel = 80;
+
+}  // namespace
+
+void DetectLocalModem() {
+    gLocalModemFound = false;
+    for (int attempt = 0; attempt < 4 && !gLocalModemFound; ++attempt) {
+        SendCommand("+++AT");
+        gLocalModemFound = HoldsOK(WaitForResponse(2.0f, 10));
+    }
+    if (!gLocalModemFound) return;
+
+    gLocalModemFound = false;
+    SendCommand("ATS3?");
+    const std::string reply = WaitForResponse(2.0f, 12);
+    const long first = vb::InStr(reply, "1");
+    if (first == 0) return;
+    const std::string s3 = vb::Mid(reply, first, 3);
+    gSavedS3 = s3;
+    gS3Changed = true;
+
+    const auto withoutEcho = static_cast<long long>(std::floor(vb::Val(s3))) - kEchoBit;
+    SendCommand("ATS3=" + vb::Dec(withoutEcho));
+    gLocalModemFound = HoldsOK(WaitForResponse(2.0f, 38));
+}
+
+void CheckInputSignal() {
+    SendCommand("ATT2");
+    const std::string noise = WaitAndReadPort(3.0f);
+    SendCommand("ATT1");
+    if (WaitForResponse(2.0f, 16).empty()) {
+        frmNoLocal().ShowModal();
+        return;
+    }
+
+    // A field is two hex digits, "-", two hex digits; without two digits before the "-" there is none.
+    const long dash = vb::InStr(noise, "-");
+    if (dash < 3) return;
+    const int32_t low = HexToLong(vb::Mid(noise, dash - 2, 2));
+    const int32_t high = HexToLong(vb::Mid(noise, dash + 1, 2));
+    const int32_t level = vb::CLng((static_cast<double>(low) + high) / 2.0);
+
+    if (level > kNoSignalLevel) {
+        platform::setMousePointer(platform::Pointer::Default);
+        platform::MsgBox(std::string("No Input Signal Detected") + vb::vbCrLf + "Check Transducer or Cable",
+                         platform::vbInformation, "Kestrovin PC");
+        platform::setMousePointer(platform::Pointer::Hourglass);
+    } else {
+        frmMain().ProgressBar1[1]->setValue(kNoSignalLevel - level);
+    }
+}

@@ -1,5 +1,136 @@
-// Placeholder: replaced by the remote contact.
 #include "shell/remote_contact.h"
 
-void DetectRemoteModem() {}
-void SearchRemoteId() {}
+#include <QAction>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/register_image.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "operations/remote_status.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "shell/dialog_helpers.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+
+namespace {
+
+constexpr std::string_view kTypeTag = "SREG0044:";
+constexpr int kTypeFieldLength = 5;
+constexpr int kOwnIdRegister = 18;
+constexpr int kMaxRemoteId = 99;
+
+enum RemoteType : int16_t { kPlainModem = 0, kRelease = 1, kBurnWireRelease = 2 };
+
+// One command and its wait; nothing when the local modem did not answer (frmNoLocal has then run).
+std::optional<std::string> AskLocal(const std::string& command, float seconds, int16_t count) {
+    SendCommand(command);
+    std::string reply = WaitForResponse(seconds, count);
+    if (reply.empty()) {
+        frmNoLocal().ShowModal();
+        return std::nullopt;
+    }
+    return reply;
+}
+
+// As AskLocal, for a command the remote unit must answer; a silent remote runs ShowNoRemote.
+std::optional<std::string> AskRemote(const std::string& command, float seconds, int16_t count) {
+    std::optional<std::string> reply = AskLocal(command, seconds, count);
+    if (reply && IsNoRemoteReply(*reply)) {
+        ShowNoRemote();
+        return std::nullopt;
+    }
+    return reply;
+}
+
+std::string RemoteCommand(const std::string& tail) { return "ATEC" + vb::Dec(gRemoteId) + tail; }
+
+// A new remote ID or local power chosen since the last contact goes into the local modem first.
+bool WritePendingLinkSettings() {
+    if (gNewPower == gPowerLevel[1] && gNewRemoteId == gRemoteId) return true;
+    if (!AskLocal("ATS14=" + vb::Dec(gNewRemoteId), 1.0f, 8)) return false;
+    if (!AskLocal("ATS6=" + vb::Dec(gNewPower), 2.0f, 6)) return false;
+    if (!AskLocal("AT&W", 2.0f, 21)) return false;
+    gRemoteId = gNewRemoteId;
+    gPowerLevel[1] = gNewPower;
+    // The power SET compares against the level the modem holds: it holds the new one now.
+    gLocalPower = gNewPower;
+    FrmMain& m = frmMain();
+    m.UpDown1->setValue(gRemoteId);
+    m.UpDown3[0]->setValue(gPowerLevel[1]);
+    m.lblPower[0]->setForeColor(platform::kBlack);
+    return true;
+}
+
+std::optional<int16_t> TypeFromReply(const std::string& reply) {
+    const long tag = vb::InStr(reply, kTypeTag);
+    if (tag == 0) return std::nullopt;
+    return dialog_helpers::LeadingWholeNumber(
+        vb::Mid(reply, tag + static_cast<long>(kTypeTag.size()), kTypeFieldLength));
+}
+
+void ApplyRemoteType(std::optional<int16_t> type) {
+    const bool known = type && (*type == kPlainModem || *type == kRelease || *type == kBurnWireRelease);
+    if (!known) platform::MsgBox("Unable to determine modem type", platform::vbExclamation, "Error");
+    gRemoteIsRelease = known && *type == kRelease;
+    gRemoteIsBurnRelease = known && *type == kBurnWireRelease;
+    const bool releaseCommands = gRemoteIsRelease || gRemoteIsBurnRelease;
+    FrmMain& m = frmMain();
+    m.mnuAccCommSndReleaseCmd->setEnabled(releaseCommands);
+    m.mnuAccCommChkReleaseStatus->setEnabled(releaseCommands);
+    gRemoteLowBatt = known && *type == kPlainModem ? 16.0f : 17.5f;
+}
+
+void EnableRemoteMenus() {
+    FrmMain& m = frmMain();
+    for (QAction* menu :
+         {m.mnuFile, m.mnuPredeployBattery, m.mnuAccousticComm, m.mnuConfigRemote, m.mnuConfigRange,
+          m.mnuConfigSpeed, m.mnuDatalogger, m.mnuDiag, m.mnuDiagRemoteBatt, m.mnuTransfer})
+        menu->setEnabled(true);
+}
+
+}  // namespace
+
+void DetectRemoteModem() {
+    gRemoteTimeout = static_cast<float>(vb::CInt(vb::Val(gRegText[7].str()))) * 0.5f + 2.0f;
+    DisableMainMenus();
+    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    if (!WritePendingLinkSettings()) return;
+
+    const std::optional<std::string> typeReply =
+        AskRemote(RemoteCommand(":ER44"), gRemoteTimeout + 5.0f, 125);
+    if (!typeReply) return;
+    ApplyRemoteType(TypeFromReply(*typeReply));
+
+    std::optional<std::string> status = AskRemote(RemoteCommand(",EQ"), gRemoteTimeout + 5.0f, 200);
+    if (!status) return;
+    if (!ParseRemoteStatus(*status, gRemoteTimeout)) return;
+
+    gRemoteFound = true;
+    EnableRemoteMenus();
+    gRemoteRegsValid = true;
+    gLocalOnly = false;
+    frmMain().lblRemoteID->setForeColor(platform::kBlack);
+    GoOnline();
+}
+
+void SearchRemoteId() {
+    const std::optional<std::string> dump = AskRemote("AT$S255", gRemoteTimeout, 200);
+    if (!dump) return;
+    // The unit's own ID must come from its own dump: a register missing from it would otherwise keep the
+    // text of the modem dumped before. The cleared text holds no number.
+    gRegText[kOwnIdRegister] = CodeText();
+    ParseSRegisterDump(*dump);
+    const std::optional<int16_t> id = dialog_helpers::LeadingWholeNumber(gRegText[kOwnIdRegister].str());
+    if (!id || *id > kMaxRemoteId) {
+        // An ID that cannot be trusted would go into the local modem's stored S14: no unit answered.
+        ShowNoRemote();
+        return;
+    }
+    gNewRemoteId = *id;
+    DetectRemoteModem();
+}

@@ -1,4 +1,63 @@
-// Placeholder: replaced by the remote buffer check.
 #include "transfer/remote_buffer.h"
 
-void CheckRemoteBuffer(float, bool) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "platform/dialogs.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+
+namespace {
+
+// Below this many bytes the gauge would show less than 4 %, too little to see that anything is stored.
+constexpr int32_t kSmallestVisibleFill = 28800;
+constexpr double kSmallFillPercent = 4;
+
+double FillPercent(double bytes) {
+    const int32_t count = vb::CLng(bytes);
+    if (count == 0) return 0;
+    if (count > 0 && count < kSmallestVisibleFill) return kSmallFillPercent;
+    return bytes / gLoggerCapacity * 100;
+}
+
+}  // namespace
+
+void ShowBufferFill(double percent) {
+    QProgressBar& gauge = *frmMain().ProgressBar2;
+    const double held =
+        std::clamp(percent, static_cast<double>(gauge.minimum()), static_cast<double>(gauge.maximum()));
+    gauge.setValue(static_cast<int>(std::lround(held)));
+}
+
+void CheckRemoteBuffer(float timeout, bool showBox) {
+    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    SendCommand("AT$BN" + vb::Dec(gRemoteId));
+    std::string reply = WaitForResponse(timeout, 22);
+    if (reply.empty()) {
+        frmNoLocal().ShowModal();
+        return;
+    }
+    reply += WaitAndReadPort(1.0f);
+    if (IsNoRemoteReply(reply)) {
+        gNoRemoteResponse = true;
+        ShowNoRemote();
+        return;
+    }
+
+    const long equals = vb::InStr(reply, "=");
+    const double bytes = vb::Val(equals > 0 ? vb::Mid(reply, equals + 1, 10) : reply);
+    if (equals > 0) {
+        gRemoteBufferBytes = vb::CLng(bytes);
+        ShowBufferFill(FillPercent(bytes));
+    } else {
+        ShowBufferFill(0);
+    }
+    if (showBox)
+        platform::MsgBox("There are " + vb::CStr(bytes) + " Bytes Stored in the Remote Buffer.",
+                         platform::vbInformation, "Check Remote Buffer");
+}

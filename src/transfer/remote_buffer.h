@@ -1,4 +1,10 @@
 #pragma once
 // The remote unit's data buffer: how full it is.
-// The caller has put the modem in command mode; sets gRemoteBufferBytes, the gauge and gNoRemoteResponse.
+
+// Asks the remote unit how many bytes its datalogger holds ("AT$BN"), sets gRemoteBufferBytes and the fill
+// gauge, and shows the count when `showBox`. The caller has put the modem in command mode and returns it on
+// line, unless gNoRemoteResponse is set: the remote was silent and ShowNoRemote has already run.
 void CheckRemoteBuffer(float timeout, bool showBox);
+
+// Sets the datalogger fill gauge to `percent` of the capacity, held inside the gauge's range.
+void ShowBufferFill(double percent);

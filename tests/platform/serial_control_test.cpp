@@ -10,12 +10,18 @@ public:
     std::string arriving;
     std::string written;
     bool failOpen = false;
+    bool refuseSettings = false;
+    bool deviceOpen = false;
 
 protected:
     void openDevice() override {
         if (failOpen) throw platform::SerialError("busy");
+        deviceOpen = true;
     }
-    void closeDevice() override {}
+    void closeDevice() override { deviceOpen = false; }
+    void applySettings() override {
+        if (refuseSettings) throw platform::SerialError("speed not supported");
+    }
     std::string readAvailable() override { return std::exchange(arriving, {}); }
     void writeBytes(const std::string& bytes) override { written += bytes; }
     void applyBreak(bool) override {}
@@ -54,6 +60,17 @@ TEST(SerialControl, OperationsOnAClosedPortFail) {
     port.failOpen = true;
     EXPECT_THROW(port.setPortOpen(true), platform::SerialError);
     EXPECT_FALSE(port.portOpen());
+}
+
+TEST(SerialControl, DeviceRefusingTheSettingsLeavesThePortClosed) {
+    FakeTransport port;
+    port.refuseSettings = true;
+    EXPECT_THROW(port.setPortOpen(true), platform::SerialError);
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_FALSE(port.deviceOpen);
+    port.refuseSettings = false;
+    port.setPortOpen(true);
+    EXPECT_TRUE(port.portOpen());
 }
 
 TEST(SerialControl, PortNumberChangesOnlyWhileClosed) {

@@ -1,0 +1,23 @@
+#include "link/register_image.h"
+
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+
+namespace {
+constexpr int kLastDumpedRegister = 20;  // higher registers are read one at a time
+constexpr long kValueOffset = 4;         // "Snn=" stands before the value
+constexpr long kValueLength = 3;
+}  // namespace
+
+void ParseSRegisterDump(const std::string& dump) {
+    // Registers come in increasing order, so each key is searched only from just after the last one found.
+    long searchFrom = 1;
+    for (int i = 0; i <= kLastDumpedRegister; ++i) {
+        gRegValue[i] = 0;
+        const long at = vb::InStr(dump, "S" + vb::Format(i, "00") + "=", searchFrom);
+        if (at == 0) continue;  // the register keeps its old text
+        searchFrom = at + 1;
+        gRegText[i] = vb::Mid(dump, at + kValueOffset, kValueLength);
+        gRegValue[i] = vb::CInt(vb::Val(gRegText[i].str()));
+    }
+}

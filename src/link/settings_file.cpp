@@ -1,0 +1,123 @@
+#include "link/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "shell/frm_main.h"
+
+namespace {
+
+// Longest speed-of-sound value read: anything after it is not part of the number.
+constexpr long kSoundSpeedChars = 9;
+
+void showCommandsEchoed() {
+    gViewCommands = true;
+    frmMain().mnuDiagViewEnable->setChecked(true);
+    frmMain().mnuDiagViewDisable->setChecked(false);
+}
+
+// One link or unit key: how its value is written (nothing: no line) and how a read value is taken.
+struct LinkSetting {
+    const char* key;
+    std::optional<std::string> (*written)();
+    void (*read)(const std::string& value);
+};
+
+const std::array<LinkSetting, 6> kLinkSettings{{
+    {"PORT", [] { return std::optional(vb::Dec(gCommPort)); },
+     [](const std::string& v) { gCommPort = vb::CInt(vb::Val(v)); }},
+    {"PCBAUD", [] { return std::optional(vb::Dec(gPCBaudIndex)); },
+     [](const std::string& v) { gPCBaudIndex = vb::CInt(vb::Val(v)); }},
+    {"RNGUNIT", [] { return std::optional(vb::Dec(gRangeUnits)); },
+     [](const std::string& v) { gRangeUnits = vb::CInt(vb::Val(v)); }},
+    {"SOUNDSPD", [] { return std::optional(vb::Format(gSoundSpeed, "0.#")); },
+     [](const std::string& v) { gSoundSpeed = vb::CSng(vb::Val(vb::Left(v, kSoundSpeedChars))); }},
+    {"SPDUNIT", [] { return std::optional(vb::Dec(gSpeedUnits)); },
+     [](const std::string& v) { gSpeedUnits = vb::CInt(vb::Val(v)); }},
+    {"VIEW", [] { return gViewCommands ? std::optional<std::string>("TRUE") : std::nullopt; },
+     [](const std::string& v) {
+         if (v == "TRUE") showCommandsEchoed();
+     }},
+}};
+
+std::vector<std::string> splitLines(const std::string& text, bool complete) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            // An unended last line is whole only when the read was.
+            if (complete) lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, vb::vbCrLf) == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+QString ConfigFilePath() {
+    return QDir::currentPath() + "/" + kConfigFileName;
+}
+
+std::optional<std::vector<std::string>> ReadConfigLines() {
+    QFile file(ConfigFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray data = file.readAll();
+    return splitLines(std::string(data.constData(), static_cast<size_t>(data.size())),
+                      file.error() == QFileDevice::NoError);
+}
+
+std::optional<std::string> ConfigValue(std::string_view line, std::string_view key) {
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+        return std::nullopt;
+    return std::string(line.substr(key.size() + 1));
+}
+
+std::string ConfigLine(std::string_view key, std::string_view value) {
+    std::string line = std::string(key) + "=" + std::string(value);
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == vb::CR || c == vb::LF; }),
+               line.end());
+    return line;
+}
+
+std::vector<std::string> LinkConfigLines() {
+    std::vector<std::string> lines;
+    for (const LinkSetting& setting : kLinkSettings)
+        if (const auto value = setting.written()) lines.push_back(ConfigLine(setting.key, *value));
+    return lines;
+}
+
+bool WriteConfigLines(const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) content += line + vb::vbCrLf;
+    // Unbuffered, so a write that stops short (a full disk) shows in its count: a buffered flush can
+    // report success after writing only part of the content.
+    QSaveFile file(ConfigFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(content.data(), static_cast<qint64>(content.size())) !=
+        static_cast<qint64>(content.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void ReadConfigFile() {
+    const auto lines = ReadConfigLines();
+    if (!lines) return;
+    for (const std::string& line : *lines)
+        for (const LinkSetting& setting : kLinkSettings)
+            if (const auto value = ConfigValue(line, setting.key)) setting.read(*value);
+}
+
+void WriteConfigFile() {
+    WriteConfigLines(LinkConfigLines());
+}

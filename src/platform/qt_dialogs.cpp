@@ -1,0 +1,98 @@
+#include "platform/qt_dialogs.h"
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace platform {
+namespace {
+
+QMessageBox::Icon iconFor(int style) {
+    switch (msgIcon(style)) {
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString withLineBreaks(const std::string& text) {
+    QString shown = fromBytes(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+}  // namespace
+
+void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title) {
+    box.setIcon(iconFor(style));
+    box.setWindowTitle(fromBytes(title));
+    // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(withLineBreaks(text));
+    switch (msgButtons(style)) {
+        case MsgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            break;
+        case MsgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    // There is no system-wide modality here; the nearest is staying above every other window.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, (style & vbSystemModal) != 0);
+}
+
+int boxResult(QMessageBox::StandardButton pressed, int style) {
+    switch (pressed) {
+        case QMessageBox::Ok:
+            return vbOK;
+        case QMessageBox::Cancel:
+            return vbCancel;
+        case QMessageBox::Yes:
+            return vbYes;
+        case QMessageBox::No:
+            return vbNo;
+        default:
+            break;
+    }
+    switch (msgButtons(style)) {
+        case MsgButtons::OkCancel:
+            return vbCancel;
+        case MsgButtons::YesNo:
+            return vbNo;
+        case MsgButtons::Ok:
+            break;
+    }
+    return vbOK;
+}
+
+int QtDialogs::messageBox(const std::string& text, int style, const std::string& title) {
+    // No parent: a window that goes away while the box is up must not take the box with it.
+    QMessageBox box;
+    setUpMessageBox(box, text, style, title);
+    box.exec();
+    return boxResult(box.standardButton(box.clickedButton()), style);
+}
+
+void QtDialogs::runModal(Form& form) {
+    // Modality takes effect only when a window is shown afresh.
+    if (form.isVisible()) form.hide();
+    form.exec();
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// Placeholder: the menu items' handlers.
+#include "shell/frm_main.h"
+
+void FrmMain::mnuAccCommAutoRange_Click() {}
+void FrmMain::mnuAccCommChkReleaseStatus_Click() {}
+void FrmMain::mnuAccCommQTVSend_Click() {}
+void FrmMain::mnuAccCommRange_Click() {}
+void FrmMain::mnuAccCommSndReleaseCmd_Click() {}
+void FrmMain::mnuAccCommStatus_Click() {}
+void FrmMain::mnuAccCommTest_Click() {}
+void FrmMain::mnuAutoConfig_Click() {}
+void FrmMain::mnuConfigLocal_Click() {}
+void FrmMain::mnuConfigPCComm_Click() {}
+void FrmMain::mnuConfigRange_Click() {}
+void FrmMain::mnuConfigRemote_Click() {}
+void FrmMain::mnuConfigSpeed_Click() {}
+void FrmMain::mnuDataloggerCheck_Click() {}
+void FrmMain::mnuDataloggerClear_Click() {}
+void FrmMain::mnuDataloggerDisable_Click() {}
+void FrmMain::mnuDataloggerDownload_Click() {}
+void FrmMain::mnuDataloggerEnable_Click() {}
+void FrmMain::mnuDiagLocalBatt_Click() {}
+void FrmMain::mnuDiagNoise_Click() {}
+void FrmMain::mnuDiagPing_Click() {}
+void FrmMain::mnuDiagRemoteBatt_Click() {}
+void FrmMain::mnuDiagVersion_Click() {}
+void FrmMain::mnuDiagViewDisable_Click() {}
+void FrmMain::mnuDiagViewEnable_Click() {}
+void FrmMain::mnuFileChat_Click() {}
+void FrmMain::mnuFileClear_Click() {}
+void FrmMain::mnuFileExit_Click() {}
+void FrmMain::mnuFileNoChat_Click() {}
+void FrmMain::mnuHelpAbout_Click() {}
+void FrmMain::mnuPredeployBattery_Click() {}
+void FrmMain::mnuPredeployModem_Click() {}
+void FrmMain::mnuShowDisWindows_Click() {}
+void FrmMain::mnuTransferCapture_Click() {}
+void FrmMain::mnuTransferUpload_Click() {}
+void FrmMain::mnuDiagFSKCmd_Click() {}

@@ -1,0 +1,245 @@
+// The control wrappers: when an up-down reports a change, the terminal pane's exact bytes and line
+// breaks, the status bar's panels, and the animation control with the program's own clips.
+#include "platform/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLocale>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "platform_fixture.h"
+
+namespace {
+
+using platform::UpDown;
+
+// --- UpDown
+
+struct UpDownCase {
+    const char* what;
+    int start;
+    int set;
+    int expected;
+    int changes;
+};
+
+TEST(UpDown, ReportsEveryChangeOfValueAndNoOther) {
+    const UpDownCase cases[] = {
+        {"new value", 3, 5, 5, 1},
+        {"same value", 3, 3, 3, 0},
+        {"above the range is clamped", 3, 20, 12, 1},
+        {"below the range is clamped", 3, -4, 1, 1},
+        {"clamped onto the value it holds", 12, 13, 12, 0},
+    };
+    for (const auto& c : cases) {
+        UpDown ud(1, 12, c.start);
+        int changes = 0;
+        ud.onChange = [&] { ++changes; };
+        ud.setValue(c.set);
+        EXPECT_EQ(ud.value(), c.expected) << c.what;
+        EXPECT_EQ(changes, c.changes) << c.what;
+    }
+}
+
+TEST(UpDown, TheHandlerSeesTheNewValue) {
+    UpDown ud(0, 99, 0);
+    std::vector<int> seen;
+    ud.onChange = [&] { seen.push_back(ud.value()); };
+    ud.stepUp();
+    ud.stepUp();
+    ud.stepDown();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1}));
+}
+
+TEST(UpDown, ArrowsStepByOneAndStopAtTheEnds) {
+    UpDown ud(1, 8, 7);
+    int changes = 0;
+    ud.onChange = [&] { ++changes; };
+    const auto arrows = ud.findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+    QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
+    up->click();
+    up->click();  // already at 8
+    EXPECT_EQ(ud.value(), 8);
+    EXPECT_EQ(changes, 1);
+    down->click();
+    EXPECT_EQ(ud.value(), 7);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(UpDown, DisabledItGreysItsArrowsAndIgnoresThem) {
+    UpDown ud(1, 12, 3);
+    ud.setEnabled(false);
+    for (QToolButton* arrow : ud.findChildren<QToolButton*>()) {
+        EXPECT_FALSE(arrow->isEnabled());
+        arrow->click();
+    }
+    EXPECT_EQ(ud.value(), 3);
+}
+
+// --- RichText
+
+TEST(RichText, KeepsEveryByteExactly) {
+    platform::RichText pane;
+    const std::string bytes("A\0B\xff\xe9\r\n\x1b[0m\r", 11);
+    pane.setText(bytes);
+    EXPECT_EQ(pane.text(), bytes);
+    pane.append(std::string("\n\x80", 2));
+    EXPECT_EQ(pane.text(), bytes + std::string("\n\x80", 2));
+}
+
+TEST(RichText, EveryKindOfLineEndShowsAsOneBreak) {
+    struct Case {
+        std::vector<std::string> pieces;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{"a\r\nb\rc\nd"}, "a\nb\nc\nd"},
+        {{"a\r", "\nb"}, "a\nb"},      // CR LF split over two appends is still one break
+        {{"a\r", "\r\nb"}, "a\n\nb"},  // CR, then CR LF
+        {{"a\n", "\rb"}, "a\n\nb"},    // LF CR is two breaks
+        {{"a\r", "", "\nb"}, "a\nb"},
+    };
+    for (const auto& c : cases) {
+        platform::RichText pane;
+        std::string all;
+        for (const auto& p : c.pieces) {
+            pane.append(p);
+            all += p;
+        }
+        EXPECT_EQ(pane.toPlainText(), c.shown);
+        EXPECT_EQ(pane.text(), all);
+    }
+}
+
+TEST(RichText, SetTextReplacesEverythingAndForgetsAPendingCR) {
+    platform::RichText pane;
+    pane.append("old text\r");
+    pane.setText("+++");
+    pane.append("\nOK");
+    EXPECT_EQ(pane.text(), "+++\nOK");
+    EXPECT_EQ(pane.toPlainText(), "+++\nOK");
+    pane.setText("");
+    EXPECT_EQ(pane.text(), "");
+    EXPECT_EQ(pane.toPlainText(), "");
+}
+
+TEST(RichText, OneChangeNoticePerWrite) {
+    platform::RichText pane;
+    int changes = 0;
+    QObject::connect(&pane, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    pane.setText("abc");
+    pane.append("def");
+    pane.setText("");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(RichText, AppendingLeavesWhatIsShownInPlace) {
+    // An append adds at the end only: a selection the user made in the pane survives arriving data.
+    platform::RichText pane;
+    pane.setText("first line\r\nsecond");
+    QTextCursor selection(pane.document());
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);
+    pane.setTextCursor(selection);
+    for (int i = 0; i < 50; ++i) pane.append("more data\r\n");
+    EXPECT_EQ(pane.textCursor().selectedText(), "first");
+}
+
+TEST(RichText, TheUserCannotTypeIntoIt) {
+    platform::RichText pane;
+    pane.setText("abc");
+    EXPECT_TRUE(pane.isReadOnly());
+    EXPECT_TRUE(pane.textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// --- StatusBar and Label
+
+TEST(StatusBar, NumberedPanelsAndTheDate) {
+    platform::StatusBar bar(5);
+    bar.setPanel(1, " COM 1");
+    bar.setPanel(2, "ON LINE");
+    bar.setPanel(4, "CAPTURE OFF");
+    EXPECT_EQ(bar.panel(1), " COM 1");
+    EXPECT_EQ(bar.panel(2), "ON LINE");
+    EXPECT_EQ(bar.panel(3), "");
+    EXPECT_EQ(bar.panel(4), "CAPTURE OFF");
+    const std::string today =
+        platform::toBytes(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(bar.panel(5), today);
+    bar.setPanel(5, "not a date");
+    bar.setPanel(0, "nowhere");
+    bar.setPanel(6, "nowhere");
+    EXPECT_EQ(bar.panel(5), today);
+    EXPECT_EQ(bar.panel(0), "");
+    EXPECT_EQ(bar.panel(6), "");
+}
+
+TEST(Label, BorderedValueBoxIsCentredAndColoursReadBack) {
+    platform::Label label;
+    label.setBordered(true);
+    label.setForeColor(platform::kBlue);
+    label.setBackColor(platform::kWhite);
+    label.setCaption(
+        std::string("\xb0"
+                    "C",
+                    2));
+    EXPECT_EQ(label.alignment(), Qt::AlignCenter);
+    EXPECT_NE(label.frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(label.foreColor(), platform::kBlue);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(platform::kBlue));
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(platform::kWhite));
+    EXPECT_EQ(label.caption(), std::string("\xb0"
+                                           "C",
+                                           2));
+}
+
+// --- Animation and the program's pictures
+
+class AnimationTest : public testing_support::PlatformFixture {};
+
+TEST_F(AnimationTest, PlaysTheSplashClipFrameByFrameOnTheProgramClock) {
+    platform::Animation anim;
+    ASSERT_TRUE(anim.open(":/clips/SplashAnim.png"));
+    const int frames = anim.frameCount();
+    ASSERT_GT(frames, 1);
+    EXPECT_EQ(anim.currentFrame(), 0);
+    EXPECT_FALSE(anim.isPlaying());
+    anim.play();
+    clock.advance(5.0);
+    EXPECT_TRUE(anim.isPlaying());
+    anim.stop();
+    const int standing = anim.currentFrame();
+    clock.advance(1.0);
+    EXPECT_EQ(anim.currentFrame(), standing);
+}
+
+TEST_F(AnimationTest, PlayedOnceItStopsOnTheLastFrame) {
+    platform::Animation anim;
+    ASSERT_TRUE(anim.open(":/clips/modem.png"));
+    anim.play(false);
+    clock.advance(30.0);
+    EXPECT_FALSE(anim.isPlaying());
+    EXPECT_EQ(anim.currentFrame(), anim.frameCount() - 1);
+}
+
+TEST_F(AnimationTest, AMissingClipShowsNothingAndIsNoError) {
+    platform::Animation anim;
+    ASSERT_TRUE(anim.open(":/clips/onewaymodem.png"));
+    EXPECT_FALSE(anim.open(":/clips/no-such-clip.png"));
+    EXPECT_FALSE(anim.isOpen());
+    anim.play();
+    EXPECT_FALSE(anim.isPlaying());
+    EXPECT_EQ(anim.sizeHint(), QSize(0, 0));
+}
+
+TEST(Pictures, TheProgramsPicturesAreInItsResources) {
+    platform::initResources();
+    EXPECT_EQ(QImage(":/pictures/banner.png").size(), QSize(128, 26));
+    EXPECT_FALSE(QImage(":/pictures/icon.png").isNull());
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "sim_fixture.h"
+
+#include <string>
+
+#include "platform/form.h"
+
+namespace testing_support {
+
+SimFixture::SimFixture() : modem([this] { return clock.monotonic(); }), serialPorts(modem) {
+    platform::setSerialFactory(&serialPorts);
+    setCommPortSetting(1);
+    useRemote(7);
+}
+
+SimFixture::~SimFixture() {
+    // Windows own serial controls that talk to the modem: they go while it still exists.
+    platform::FormRegistry::instance().resetAll();
+    platform::setSerialFactory(nullptr);
+}
+
+void SimFixture::setCommPortSetting(int port) {
+    settings.save("KestrovinPC", "Comms", "CommPort", " " + std::to_string(port));
+}
+
+modemsim::RemoteUnit& SimFixture::useRemote(int id, modemsim::UnitType type) {
+    for (int other = 0; other <= 99; ++other) modem.removeRemote(other);
+    modem.setReg(14, id);
+    return modem.addRemote(id, type);
+}
+
+}  // namespace testing_support

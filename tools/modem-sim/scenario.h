@@ -1,0 +1,49 @@
+#pragma once
+// The modem-sim program's command line: where to serve, and the scenario the simulated modems play.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modem-sim/sim_modem.h"
+
+namespace modemsim {
+
+struct Scenario {
+    std::string link;        // the symlink to the pseudo-terminal's slave
+    std::string transcript;  // where the transcript goes at the end; empty: nowhere
+    bool watchStdin = true;  // end at the end of standard input
+
+    bool remotePresent = true;
+    int remoteId = 7;
+    UnitType remoteType = UnitType::Modem;
+    std::optional<double> rangeMetres;
+    std::optional<long> bufferBytes;
+    bool silentRemote = false;
+    bool busyRemote = false;
+    bool burnReleased = false;
+    int garbledStatus = 0;
+    std::vector<std::pair<int, int>> remoteRegs;
+
+    bool silentLocal = false;
+    bool busyLocal = false;
+    bool echo = false;
+    std::optional<CoprocessorBanner> banner;  // S9 starts at 0 so that start-up switches it on
+    QueryForm queryForm = QueryForm::Mixed;
+    std::optional<double> acousticOverhead;
+    size_t chunkBytes = 0;
+    std::vector<std::pair<int, int>> localRegs;
+};
+
+// The scenario, or an error text naming the option that is unknown, incomplete or malformed.
+struct ParsedCommandLine {
+    Scenario scenario;
+    std::string error;
+};
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+// Puts the scenario into the modem: local registers and faults, and the remote unit.
+void applyScenario(const Scenario& scenario, SimModem& modem);
+
+}  // namespace modemsim

@@ -1,0 +1,171 @@
+#pragma once
+// The far side of the serial line: a local acoustic modem taking "AT" commands and, through it, any number
+// of remote units. It answers on a time source of its choosing (the tests' virtual clock or real time):
+// local replies after a few milliseconds, remote replies after the acoustic round trip, and "Response Not
+// Received" when the local modem's own acoustic time-out (S7 half-seconds) runs out first.
+//
+// Faults are plain values set per test: `options.silent`, `remote(id).silent`, `failNextReply(...)`,
+// `options.chunkBytes`, `setEcho(true)`, `options.banner`, and the unit fields in remote_unit.h.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modem-sim/remote_unit.h"
+#include "modem-sim/transcript.h"
+
+namespace modemsim {
+
+// One-shot faults for the next reply the modem sends (echo, the noise stream and remote data excepted).
+enum class ReplyFault {
+    None,
+    Dropped,  // never sent: the local modem seems dead for one command
+    Garbled,  // tags and numbers broken (reply::garble)
+    Late,     // sent `options.lateBy` seconds after it was due
+    Chunked,  // sent in pieces of `options.chunkBytes` (3 when that is 0), `options.chunkGap` apart
+};
+
+// What "ATS9=1" brings when S9 is not yet 1.
+enum class CoprocessorBanner {
+    Exact,   // CR LF "coprocessor ver 1.5" CR LF ">", and S9 becomes 1
+    Other,   // a banner of another version; S9 becomes 1
+    Absent,  // no coprocessor fitted: "ERROR", S9 stays
+};
+
+// How a single register query "ATSnn?" is answered. The band register S24 is read by its leading number,
+// every other register from the fifth character of "Snn=vvv"; Mixed serves both.
+enum class QueryForm {
+    Mixed,      // S24 as the bare value "056", every other register as "Snn=vvv"
+    AllTagged,  // every register as "Snn=vvv"
+    AllBare,    // every register as the bare value
+};
+
+struct LocalOptions {
+    bool silent = false;       // the local modem is dead: no echo, no reply, nothing
+    double replyDelay = 0.03;  // local replies come this long after the command's CR
+    double echoDelay = 0.001;
+    double escapeGuard = 0.5;  // silence after "+++" that completes the escape (a CR completes it at once)
+    double acousticOverhead = 3.5;  // a remote reply takes this plus the round trip at 1500 m/s
+    double bannerDelay = 1.0;       // the coprocessor starting up
+    double lateBy = 3.0;            // extra delay of a ReplyFault::Late reply
+    size_t chunkBytes = 0;          // every reply in pieces of this many bytes (0: in one piece)
+    double chunkGap = 0.05;         // between pieces
+    CoprocessorBanner banner = CoprocessorBanner::Exact;
+    QueryForm queryForm = QueryForm::Mixed;
+    bool busy = false;  // "ATV" answers "Too busy"
+    double batteryVolts = 24.4;
+    double xmitVolts = 24.1;
+    int noiseFirst = 0x3C;  // the noise stream's two levels
+    int noiseSecond = 0x40;
+    double noiseInterval = 0.25;
+    bool checkLineSpeed = true;  // bytes sent at another speed than the modem's (S3) are lost both ways
+};
+
+class SimModem {
+  public:
+    using TimeSource = std::function<double()>;
+    // Answers a command line (from its "AT" on, as received) in place of the modem: a text to send after the
+    // local reply delay ("" sends nothing), or std::nullopt to leave the command to the modem.
+    using CommandHook = std::function<std::optional<std::string>(const std::string& command)>;
+
+    explicit SimModem(TimeSource now);
+
+    // The program's side of the line.
+    void hostWrite(const std::string& bytes);
+    std::string takeDue();  // everything the modem has sent by now
+    // When the modem next has something to do (a reply falling due, an escape's guard ending, a noise
+    // sample), for a real-time loop's wait; std::nullopt when it waits only for the program.
+    std::optional<double> nextEventTime() const;
+    void setBreak(bool on);
+    void setHostSpeed(int bitsPerSecond);  // the speed the program's port runs at; 0 = unknown (accepted)
+    void portOpened();                     // what the modem sent while the port was closed is lost
+    void portClosed();
+
+    // The local modem.
+    LocalOptions options;
+    int reg(int number) const;  // -1 when the modem has no such register
+    const Registers& registers() const { return regs_; }
+    // Sets a register as if the modem had been powered up with it (stored too; S3 also sets the line speed).
+    void setReg(int number, int value);
+    bool onLine() const { return onLine_; }
+    void setOnLine(bool onLine) { onLine_ = onLine; }
+    bool echo() const;
+    void setEcho(bool on);
+    int lineSpeed() const { return lineSpeed_; }
+    bool noiseRunning() const { return noiseNext_.has_value(); }
+    void failNextReply(ReplyFault fault) { nextFault_ = fault; }
+    void onCommand(CommandHook hook) { hooks_.push_back(std::move(hook)); }
+    // Answers exactly this command line (from its "AT" on, as received) with `text`, every time, `delay`
+    // seconds after its CR (the local reply delay when not given). Hooks come first.
+    void answer(const std::string& command, std::string text, std::optional<double> delay = std::nullopt) {
+        answers_[command] = {std::move(text), delay};
+    }
+
+    // Remote units.
+    RemoteUnit& addRemote(int id, UnitType type = UnitType::Modem);
+    void removeRemote(int id) { remotes_.erase(id); }
+    RemoteUnit& remote(int id);  // throws std::out_of_range for an absent unit
+    bool hasRemote(int id) const { return remotes_.count(id) != 0; }
+    // Bytes a remote unit sends over the link (data packets, the burn-wire message), reaching the port
+    // `delay` seconds from now; ReplyFault and chunking apply as to replies.
+    void sendFromRemote(const std::string& bytes, double delay = 0.0);
+
+    const Transcript& transcript() const { return transcript_; }
+    std::vector<std::string> commandsSent() const { return transcript_.commandsSent(); }
+
+  private:
+    struct Pending {
+        double due;
+        std::string bytes;
+    };
+    using Answer = std::function<std::string(RemoteUnit&)>;
+    struct Scripted {
+        std::string text;
+        std::optional<double> delay;
+    };
+
+    void catchUp();
+    void enqueue(std::string bytes, double due);
+    void sendAt(const std::string& text, double due);  // a reply, with the fault and chunking that apply
+    void reply(const std::string& text);               // a local reply, after the reply delay
+    void receiveOnLine(char c, double t);
+    void forwardData(const std::string& bytes);
+    void completeEscape(double t);
+    void receiveCommandChar(char c);
+    void runCommand(const std::string& line);
+    bool runLocalCommand(const std::string& cmd);
+    bool runRemoteCommand(const std::string& cmd);
+    bool runUnitCommand(const std::string& cmd);
+    bool runRegisterCommand(const std::string& cmd);
+    void writeRegister(int number, int value);
+    void acoustic(int id, const Answer& answer);
+    double roundTrip(const RemoteUnit& unit) const;
+    RemoteUnit* reachable(int id);
+    int nearestReachable();  // -1 when no unit is in range
+    bool lineSpeedMatches() const;
+
+    TimeSource now_;
+    Registers regs_;
+    Registers stored_;
+    Registers factory_;
+    bool onLine_ = false;
+    bool portOpen_ = true;
+    int hostSpeed_ = 0;
+    int lineSpeed_ = 0;
+    std::string commandLine_;
+    int heldPluses_ = 0;
+    double escapeSince_ = 0;
+    std::optional<double> noiseNext_;
+    ReplyFault nextFault_ = ReplyFault::None;
+    std::vector<CommandHook> hooks_;
+    std::map<std::string, Scripted> answers_;
+    std::map<int, RemoteUnit> remotes_;
+    std::deque<Pending> outbox_;
+    std::string ready_;
+    double lastDue_ = 0;
+    Transcript transcript_;
+};
+
+}  // namespace modemsim

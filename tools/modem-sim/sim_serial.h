@@ -1,0 +1,50 @@
+#pragma once
+// The program's serial control wired to a simulated modem instead of a device.
+#include <memory>
+#include <set>
+
+#include "modem-sim/sim_modem.h"
+#include "platform/serial_control.h"
+
+namespace modemsim {
+
+// The PC's serial ports: those that exist, and the one the modem is cabled to. Opening a port that does not
+// exist fails; one without the modem opens and stays silent. A test may recable at any time.
+struct Cabling {
+    std::set<int> existingPorts{1, 2};
+    int modemPort = 1;
+};
+
+class SimSerialControl : public platform::SerialControl {
+  public:
+    SimSerialControl(SimModem& modem, const Cabling& cabling) : modem_(modem), cabling_(cabling) {}
+
+  protected:
+    void openDevice() override;
+    void closeDevice() override;
+    std::string readAvailable() override;
+    void writeBytes(const std::string& bytes) override;
+    void applyBreak(bool on) override;
+    void applySettings() override;
+
+  private:
+    // The modem, when the port open now is the one it is cabled to.
+    SimModem* cabled() const;
+
+    SimModem& modem_;
+    const Cabling& cabling_;
+    int openPort_ = 0;
+};
+
+class SimSerialFactory : public platform::SerialFactory {
+  public:
+    explicit SimSerialFactory(SimModem& modem) : modem_(modem) {}
+    std::unique_ptr<platform::SerialControl> create() override;
+
+    Cabling cabling;
+
+  private:
+    SimModem& modem_;
+};
+
+}  // namespace modemsim
