@@ -76,8 +76,7 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::reject() {
-    // Esc: treated like the Close box, so a window without one cannot be escaped.
-    if (closeBoxEnabled_) Unload(vbFormControlMenu);
+    // Esc presses a window's cancel button: a window that has one overrides this; the others ignore Esc.
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

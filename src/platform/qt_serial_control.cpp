@@ -54,21 +54,19 @@ void QtSerialControl::openDevice() {
 }
 
 std::string QtSerialControl::openFailure() const {
-    const std::string what = "COM" + std::to_string(commPort()) + " (" + device_ + ")";
+    const std::string com = "COM" + std::to_string(commPort());
+    const std::string what = com + " (" + device_ + "): ";
     std::error_code ec;
     if (!std::filesystem::exists(device_, ec) || port_.error() == QSerialPort::DeviceNotFoundError)
+        return what + "no such device. Is the adapter plugged in? The device a port opens is named by " +
+               com + "=<device> in section [Ports] of the settings store";
+    if (port_.error() != QSerialPort::PermissionError)
+        return what + "cannot open: " + port_.errorString().toStdString();
+    if (::access(device_.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
         return what +
-               ": no such device; is the adapter plugged in? A port number is mapped to a device by "
-               "COM" +
-               std::to_string(commPort()) + "=<device> in section [Ports] of the settings store";
-    if (port_.error() == QSerialPort::PermissionError) {
-        if (::access(device_.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
-            return what +
-                   ": permission denied; add your user to the dialout group "
-                   "(sudo usermod -aG dialout $USER) and log in again";
-        return what + ": the device is busy (another program has it open)";
-    }
-    return what + ": cannot open: " + port_.errorString().toStdString();
+               "permission denied. Add your user to the dialout group (sudo usermod -aG dialout $USER) "
+               "and log in again";
+    return what + "the device is busy (another program has it open)";
 }
 
 void QtSerialControl::closeDevice() {

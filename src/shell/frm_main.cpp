@@ -298,10 +298,6 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     return platform::Form::eventFilter(watched, event);
 }
 
-void FrmMain::reject() {
-    // Esc is an ordinary key here: the main window closes only by its Close box or its Exit item.
-}
-
 void FrmMain::buildLayout() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -200,7 +200,6 @@ class FrmMain : public platform::Form {
     bool Form_QueryUnload(int reason) override;
     bool Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
   private:
     void buildLayout();

@@ -1,0 +1,64 @@
+#include "link/open_files.h"
+
+#include <QFile>
+#include <map>
+#include <memory>
+
+#include "platform/program_end.h"
+
+namespace open_files {
+namespace {
+
+std::map<int, std::unique_ptr<QFile>>& files() {
+    static std::map<int, std::unique_ptr<QFile>> open;
+    return open;
+}
+
+QFile* find(int number) {
+    const auto it = files().find(number);
+    return it == files().end() ? nullptr : it->second.get();
+}
+
+// Ending the program at once runs no destructors: the files are closed by the end's cleanups.
+void closeAtProgramEnd() {
+    static const int registered = platform::addEndCleanup(CloseAll);
+    (void)registered;
+}
+
+}  // namespace
+
+bool Open(int number, const QString& path) {
+    if (find(number)) return false;
+    auto file = std::make_unique<QFile>(path);
+    // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
+    closeAtProgramEnd();
+    files()[number] = std::move(file);
+    return true;
+}
+
+bool Append(int number, const std::string& bytes) {
+    QFile* file = find(number);
+    if (!file || !file->seek(file->size())) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    return file->write(bytes.data(), size) == size;
+}
+
+int64_t Length(int number) {
+    const QFile* file = find(number);
+    return file ? file->size() : -1;
+}
+
+bool IsOpen(int number) {
+    return find(number) != nullptr;
+}
+
+void Close(int number) {
+    files().erase(number);
+}
+
+void CloseAll() {
+    files().clear();
+}
+
+}  // namespace open_files

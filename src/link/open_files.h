@@ -1,0 +1,25 @@
+#pragma once
+// The program's open files by number: 1 the settings file or the file being sent, 2 the capture file,
+// 3 the datalogger download file. Every file is opened in byte mode: bytes go in and out unchanged, with
+// nothing added. Ending the program closes whichever are still open; bytes already written stay.
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace open_files {
+
+enum FileNumber : int { kSendFile = 1, kCaptureFile = 2, kDownloadFile = 3 };
+
+// Opens `path` as file `number` for reading and writing, creating it when it is missing (an existing
+// file keeps its content). False when it cannot be opened or the number is already in use.
+bool Open(int number, const QString& path);
+// Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
+bool Append(int number, const std::string& bytes);
+// The file's length in bytes; -1 when the number is not open.
+int64_t Length(int number);
+bool IsOpen(int number);
+// Closes the file; nothing happens when the number is not open.
+void Close(int number);
+void CloseAll();
+
+}  // namespace open_files
