@@ -1,10 +1,12 @@
 #include "link/command_exchange.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
 #include "config/frm_comm.h"
+#include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/clock.h"
@@ -62,7 +64,9 @@ bool tryOpenCommPort() {
         serial.setSettings(vb::Str(gPCBaudTable[gPCBaudIndex]) + ",N,8,1");
         serial.setHandshaking(0);
         serial.setPortOpen(true);
-    } catch (const platform::SerialError&) {
+    } catch (const platform::SerialError& e) {
+        // The box's text is fixed; the device's own reason (busy, absent, no permission) goes to the log.
+        std::fprintf(stderr, "KestrovinPC: COM%d: %s\n", static_cast<int>(gCommPort), e.what());
         return false;
     } catch (const std::out_of_range&) {  // a speed index outside the table
         return false;
@@ -145,4 +149,31 @@ int32_t HexToLong(const std::string& text) {
 
 bool IsNoRemoteReply(const std::string& reply) {
     return reply.find(kNoRemotePhrase) != std::string::npos;
+}
+
+bool LocalModemLost(const std::string& reply) {
+    if (!reply.empty()) return false;
+    frmNoLocal().ShowModal();
+    return true;
+}
+
+bool NoAnswer(const std::string& reply) {
+    if (LocalModemLost(reply)) return true;
+    if (!IsNoRemoteReply(reply)) return false;
+    ShowNoRemote();
+    return true;
+}
+
+std::optional<std::string> AskLocalModem(const std::string& command, float seconds, int16_t count) {
+    SendCommand(command);
+    std::string reply = WaitForResponse(seconds, count);
+    if (LocalModemLost(reply)) return std::nullopt;
+    return reply;
+}
+
+std::optional<std::string> AskRemoteUnit(const std::string& command, float seconds, int16_t count) {
+    SendCommand(command);
+    std::string reply = WaitForResponse(seconds, count);
+    if (NoAnswer(reply)) return std::nullopt;
+    return reply;
 }

@@ -2,6 +2,7 @@
 // Every exchange with the local modem: opening the port, sending one command line, and the three waits
 // that collect a reply. See docs/architecture.md for how an operation strings them together.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The phrase the local modem sends when the remote unit did not answer (mixed case, compared exactly).
@@ -21,3 +22,14 @@ int32_t HexToLong(const std::string& text);
 
 // True when the reply says the remote unit did not answer.
 bool IsNoRemoteReply(const std::string& reply);
+
+// The reply conventions in one place. An empty reply means the local modem is lost: its window is shown
+// (it ends the program) and true is returned, so the caller stops.
+bool LocalModemLost(const std::string& reply);
+// As LocalModemLost; besides, a reply saying the remote unit did not answer runs ShowNoRemote. True when
+// the caller must stop.
+bool NoAnswer(const std::string& reply);
+// One command and its wait; nothing when the local modem did not answer (its window has been shown).
+std::optional<std::string> AskLocalModem(const std::string& command, float seconds, int16_t count);
+// As AskLocalModem, for a command the remote unit must answer: nothing when either fell silent.
+std::optional<std::string> AskRemoteUnit(const std::string& command, float seconds, int16_t count);

@@ -37,7 +37,7 @@ bool Open(int number, const QString& path) {
     return true;
 }
 
-bool Append(int number, const std::string& bytes) {
+bool Append(int number, std::string_view bytes) {
     QFile* file = find(number);
     if (!file || !file->seek(file->size())) return false;
     const auto size = static_cast<qint64>(bytes.size());

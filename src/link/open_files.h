@@ -4,7 +4,7 @@
 // nothing added. Ending the program closes whichever are still open; bytes already written stay.
 #include <QString>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace open_files {
 
@@ -14,7 +14,7 @@ enum FileNumber : int { kSendFile = 1, kCaptureFile = 2, kDownloadFile = 3 };
 // file keeps its content). False when it cannot be opened or the number is already in use.
 bool Open(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
-bool Append(int number, const std::string& bytes);
+bool Append(int number, std::string_view bytes);
 // The file's length in bytes; -1 when the number is not open.
 int64_t Length(int number);
 bool IsOpen(int number);

@@ -55,13 +55,6 @@ void JudgeVoltage(int16_t side) {
     }
 }
 
-// True when the local modem answered; otherwise its window has been shown.
-bool LocalAnswered(const std::string& reply) {
-    if (!reply.empty()) return true;
-    frmNoLocal().ShowModal();
-    return false;
-}
-
 // Polls the port until `count` characters wait; false once a poll finds the deadline passed at the
 // previous poll (so the first poll never times out). `pause` runs between polls.
 bool WaitForCount(platform::SerialControl& port, int count, double deadline,
@@ -119,7 +112,7 @@ void CheckLocalBattery() {
     EnterCommandMode();
     SendCommand("ATV");
     const std::string reply = WaitAndReadPort(1.0f);
-    if (!LocalAnswered(reply)) return;
+    if (LocalModemLost(reply)) return;
     switch (ReadBatteryVoltage(reply, kLocalSide)) {
         case VoltageReading::TooBusy:
             ShowBusy("The modem is too busy to make this measurement. Please try again.");
@@ -176,7 +169,7 @@ void ShowModemVersion() {
     EnterCommandMode();
     SendCommand("ATI");
     std::string reply = WaitForResponse(2.0f, 27);
-    if (!LocalAnswered(reply)) return;
+    if (LocalModemLost(reply)) return;
     // The rest up to the prompt, one character at a time; a silent modem has had its window.
     while (vb::InStr(reply, ">") == 0) {
         const std::string next = ReadCharacters(1);

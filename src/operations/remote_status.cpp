@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 #include "transfer/remote_buffer.h"
 
 namespace {
@@ -27,19 +26,6 @@ enum class Parsed { Good, Garbled, Silent };
 
 std::string StatusQuery() {
     return "ATEC" + vb::Dec(gRemoteId) + ",EQ";
-}
-
-// Shows the window for a silent local modem or remote unit; true when the reply is there to be read.
-bool ReplyReceived(const std::string& reply) {
-    if (reply.empty()) {
-        frmNoLocal().ShowModal();
-        return false;
-    }
-    if (IsNoRemoteReply(reply)) {
-        ShowNoRemote();
-        return false;
-    }
-    return true;
 }
 
 // Reads the tagged fields of a status reply in their fixed order: each tag is searched from one past
@@ -89,7 +75,7 @@ void ShowRemotePower(int16_t level) {
 // The remote reports to another modem: make it report to this one.
 bool RepointRemote(float timeout) {
     SendCommand("ATEC" + vb::Dec(gRemoteId) + ",EW14=" + vb::Dec(gLocalAddress));
-    return ReplyReceived(WaitForResponse(timeout + 5.0f, 145));
+    return !NoAnswer(WaitForResponse(timeout + 5.0f, 145));
 }
 
 void ShowDataloggerSwitch(double value) {
@@ -160,7 +146,7 @@ void GetRemoteStatus() {
     frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
     SendCommand(StatusQuery());
     std::string reply = WaitForResponse(timeout + 5.0f, 200);
-    if (!ReplyReceived(reply) || !ParseRemoteStatus(reply, timeout)) return;
+    if (NoAnswer(reply) || !ParseRemoteStatus(reply, timeout)) return;
 
     gRemoteFound = true;
     gShowBufferMsg = false;
@@ -199,5 +185,5 @@ bool RequeryRemoteStatus(std::string& reply, float waitSeconds, float parseTimeo
     gStatusRetry = true;
     SendCommand(StatusQuery());
     reply = WaitForResponse(waitSeconds + 5.0f, 200);
-    return ReplyReceived(reply) && ParseRemoteStatus(reply, parseTimeout);
+    return !NoAnswer(reply) && ParseRemoteStatus(reply, parseTimeout);
 }

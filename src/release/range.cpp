@@ -14,7 +14,6 @@
 #include "platform/mouse_pointer.h"
 #include "release/frm_range.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
@@ -87,10 +86,7 @@ void MeasureRange() {
     frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
     SendCommand("ATR" + vb::Dec(gRemoteId));
     std::string reply = WaitForResponse(gRemoteTimeout + 0.5f, 16);
-    if (reply.empty()) {
-        frmNoLocal().ShowModal();
-        return;
-    }
+    if (LocalModemLost(reply)) return;
     reply = withLateCharacters(reply);
     if (holdsAnyCase(reply, "BURN WIRE")) {
         platform::MsgBox("The Vexlo Modem has been released. Use the Auto-Range command to track it.",

@@ -293,7 +293,23 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
         // A key goes first to the focus control and then, when that ignores it, up through its parents:
         // only the first delivery counts, so each key is previewed once.
         QWidget* target = focusWidget() ? focusWidget() : this;
-        if (watched == target) Form_KeyDown(static_cast<QKeyEvent*>(event)->key(), static_cast<int>(static_cast<QKeyEvent*>(event)->modifiers()));
+        if (watched == target) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // The key handler takes virtual key codes (F1 = 112 ... F24 = 135; letters as capitals, digits
+            // and the blank as themselves; 0 for keys it does not know) and the shift state as the sum of
+            // 1 Shift, 2 Ctrl and 4 Alt.
+            const int qtKey = key->key();
+            int keyCode = 0;
+            if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+                keyCode = 112 + (qtKey - Qt::Key_F1);
+            else if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) ||
+                     qtKey == Qt::Key_Space)
+                keyCode = qtKey;
+            const Qt::KeyboardModifiers held = key->modifiers();
+            const int shift = (held & Qt::ShiftModifier ? 1 : 0) | (held & Qt::ControlModifier ? 2 : 0) |
+                              (held & Qt::AltModifier ? 4 : 0);
+            Form_KeyDown(keyCode, shift);
+        }
     }
     return platform::Form::eventFilter(watched, event);
 }

@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
@@ -51,10 +50,7 @@ void CheckInputSignal() {
     SendCommand("ATT2");
     const std::string noise = WaitAndReadPort(3.0f);
     SendCommand("ATT1");
-    if (WaitForResponse(2.0f, 16).empty()) {
-        frmNoLocal().ShowModal();
-        return;
-    }
+    if (LocalModemLost(WaitForResponse(2.0f, 16))) return;
 
     // A field is two hex digits, "-", two hex digits; without two digits before the "-" there is none.
     const long dash = vb::InStr(noise, "-");

@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "shell/dialog_helpers.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
@@ -26,35 +25,14 @@ constexpr int kMaxRemoteId = 99;
 
 enum RemoteType : int16_t { kPlainModem = 0, kRelease = 1, kBurnWireRelease = 2 };
 
-// One command and its wait; nothing when the local modem did not answer (frmNoLocal has then run).
-std::optional<std::string> AskLocal(const std::string& command, float seconds, int16_t count) {
-    SendCommand(command);
-    std::string reply = WaitForResponse(seconds, count);
-    if (reply.empty()) {
-        frmNoLocal().ShowModal();
-        return std::nullopt;
-    }
-    return reply;
-}
-
-// As AskLocal, for a command the remote unit must answer; a silent remote runs ShowNoRemote.
-std::optional<std::string> AskRemote(const std::string& command, float seconds, int16_t count) {
-    std::optional<std::string> reply = AskLocal(command, seconds, count);
-    if (reply && IsNoRemoteReply(*reply)) {
-        ShowNoRemote();
-        return std::nullopt;
-    }
-    return reply;
-}
-
 std::string RemoteCommand(const std::string& tail) { return "ATEC" + vb::Dec(gRemoteId) + tail; }
 
 // A new remote ID or local power chosen since the last contact goes into the local modem first.
 bool WritePendingLinkSettings() {
     if (gNewPower == gPowerLevel[1] && gNewRemoteId == gRemoteId) return true;
-    if (!AskLocal("ATS14=" + vb::Dec(gNewRemoteId), 1.0f, 8)) return false;
-    if (!AskLocal("ATS6=" + vb::Dec(gNewPower), 2.0f, 6)) return false;
-    if (!AskLocal("AT&W", 2.0f, 21)) return false;
+    if (!AskLocalModem("ATS14=" + vb::Dec(gNewRemoteId), 1.0f, 8)) return false;
+    if (!AskLocalModem("ATS6=" + vb::Dec(gNewPower), 2.0f, 6)) return false;
+    if (!AskLocalModem("AT&W", 2.0f, 21)) return false;
     gRemoteId = gNewRemoteId;
     gPowerLevel[1] = gNewPower;
     // The power SET compares against the level the modem holds: it holds the new one now.
@@ -102,11 +80,11 @@ void DetectRemoteModem() {
     if (!WritePendingLinkSettings()) return;
 
     const std::optional<std::string> typeReply =
-        AskRemote(RemoteCommand(":ER44"), gRemoteTimeout + 5.0f, 125);
+        AskRemoteUnit(RemoteCommand(":ER44"), gRemoteTimeout + 5.0f, 125);
     if (!typeReply) return;
     ApplyRemoteType(TypeFromReply(*typeReply));
 
-    std::optional<std::string> status = AskRemote(RemoteCommand(",EQ"), gRemoteTimeout + 5.0f, 200);
+    std::optional<std::string> status = AskRemoteUnit(RemoteCommand(",EQ"), gRemoteTimeout + 5.0f, 200);
     if (!status) return;
     if (!ParseRemoteStatus(*status, gRemoteTimeout)) return;
 
@@ -119,7 +97,7 @@ void DetectRemoteModem() {
 }
 
 void SearchRemoteId() {
-    const std::optional<std::string> dump = AskRemote("AT$S255", gRemoteTimeout, 200);
+    const std::optional<std::string> dump = AskRemoteUnit("AT$S255", gRemoteTimeout, 200);
     if (!dump) return;
     // The unit's own ID must come from its own dump: a register missing from it would otherwise keep the
     // text of the modem dumped before. The cleared text holds no number.

@@ -1,22 +1,259 @@
-// Placeholder: the settings panel.
-#include "shell/frm_main.h"
+// The settings panel: bit rate and power of each side and the remote ID, each with its SET; Undo; and the
+// warning about a change not yet set.
+#include <optional>
+#include <string>
 
-void FrmMain::UpDown1_Change() {}
-void FrmMain::UpDown2_Change(int) {}
-void FrmMain::UpDown3_Change(int) {}
-void FrmMain::cmdBaudSet_Click(int) {}
-void FrmMain::cmdPowerSet_Click(int) {}
-void FrmMain::cmdRemoteSet_Click() {}
-void FrmMain::cmdUndo_Click() {}
-void FrmMain::mnuFile_Click() {}
-void FrmMain::mnuPredeploy_Click() {}
-void FrmMain::mnuAccousticComm_Click() {}
-void FrmMain::MnuConfig_Click() {}
-void FrmMain::mnuDatalogger_Click() {}
-void FrmMain::mnuTransfer_Click() {}
-void FrmMain::mnuDiag_Click() {}
-void FrmMain::mnuHelp_Click() {}
-void FrmMain::CheckForChanges() {}
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "platform/dialogs.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+#include "shell/remote_contact.h"
+
+namespace {
+
+constexpr int kHighestPlainIndex = 7;  // 2400 bit/s: faster rates need the receiver's coprocessor
+constexpr int kFullPower = 8;
+
+// A bit-rate index as its rate with the sign position; "" for an index without a rate.
+std::string RateText(int index) {
+    if (index < BaudRateTable::lower() || index > BaudRateTable::upper()) return "";
+    return vb::Str(gBaudRates[index]);
+}
+
+// A power level as the modems count it: "FULL", or 3 dB less for each step below; "" while unknown
+// (level 0, after a new remote ID and before its status).
+std::string PowerText(int level) {
+    if (level < 1 || level > kFullPower) return "";
+    return level == kFullPower ? "FULL" : vb::Dec((kFullPower - level) * -3) + " dB";
+}
+
+std::string RemoteIdText(int id) {
+    return vb::Format(id, "000");
+}
+
+bool& BaudDirty(int side) {
+    return side == 0 ? gLocalBaudDirty : gRemoteBaudDirty;
+}
+bool& PowerDirty(int side) {
+    return side == 0 ? gLocalPowerDirty : gRemotePowerDirty;
+}
+
+// A value chosen but not set shows blue, a stored one black.
+void MarkChange(platform::Label& label, bool& dirty, bool changed) {
+    label.setForeColor(changed ? platform::kBlue : platform::kBlack);
+    dirty = changed;
+}
+
+void ShowStored(platform::Label& label, const std::string& text) {
+    label.setCaption(text);
+    label.setForeColor(platform::kBlack);
+}
+
+// One command to the local modem with its wait; false when the modem did not answer (frmNoLocal ran).
+bool AskLocal(const std::string& command, float seconds, int16_t count) {
+    SendCommand(command);
+    if (!WaitForResponse(seconds, count).empty()) return true;
+    frmNoLocal().ShowModal();
+    return false;
+}
+
+// One command for the remote unit; nothing when a modem was silent (its window has run).
+std::optional<std::string> AskRemote(const std::string& command, float seconds, int16_t count) {
+    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    SendCommand(command);
+    std::string reply = WaitForResponse(seconds, count);
+    if (reply.empty()) {
+        frmNoLocal().ShowModal();
+        return std::nullopt;
+    }
+    return reply;
+}
+
+bool SetLocalBaud(int index) {
+    if (!AskLocal("ATS4=" + vb::Dec(index + 1), 2.0f, 21) || !AskLocal("AT&W", 3.0f, 21)) return false;
+    gBaudIndex[1] = static_cast<int16_t>(index);
+    return true;
+}
+
+bool SetRemoteBaud(int index) {
+    const auto reply = AskRemote("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1),
+                                 gRemoteTimeout + 5.0f, 145);
+    if (!reply) return false;
+    if (IsNoRemoteReply(*reply)) {
+        ShowNoRemote();
+        return false;
+    }
+    gBaudIndex[2] = static_cast<int16_t>(index);
+    return true;
+}
+
+bool SetLocalPower(int level) {
+    return AskLocal("ATS6=" + vb::Dec(level), 2.0f, 2) && AskLocal("AT&W", 3.0f, 21);
+}
+
+bool SetRemotePower(int level) {
+    auto reply = AskRemote("AT$P" + vb::Dec(gRemoteId) + ",0" + vb::Dec(level), gRemoteTimeout, 2);
+    if (!reply) return false;
+    // The phrase may come in two pieces, the first upper-cased by the wait: compared in any case.
+    *reply += WaitAndReadPort(1.0f);
+    if (vb::UCase(*reply).find(vb::UCase(kNoRemotePhrase)) != std::string::npos) {
+        ShowNoRemote();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void FrmMain::UpDown1_Change() {
+    mRemoteIdSel = UpDown1->value();
+    lblRemoteID->setCaption(RemoteIdText(mRemoteIdSel));
+    MarkChange(*lblRemoteID, gRemoteIdDirty, mRemoteIdSel != gRemoteId);
+    CheckForChanges();
+}
+
+void FrmMain::UpDown2_Change(int index) {
+    const int value = UpDown2[index]->value();
+    lblBaud[index]->setCaption(RateText(value));
+    MarkChange(*lblBaud[index], BaudDirty(index), value != gBaudIndex[index + 1]);
+    CheckForChanges();
+}
+
+void FrmMain::UpDown3_Change(int index) {
+    const int value = UpDown3[index]->value();
+    lblPower[index]->setCaption(PowerText(value));
+    MarkChange(*lblPower[index], PowerDirty(index), value != gPowerLevel[index + 1]);
+    CheckForChanges();
+}
+
+void FrmMain::CheckForChanges() {
+    gEditsPending = gLocalBaudDirty || gRemoteBaudDirty || gRemoteIdDirty || gLocalPowerDirty || gRemotePowerDirty;
+    cmdUndo->setEnabled(gEditsPending);
+}
+
+void FrmMain::cmdBaudSet_Click(int index) {
+    const int value = UpDown2[index]->value();
+    if (value < 1 || !gOnLine) return;
+    EnterCommandMode();
+    if (value == gBaudIndex[index + 1]) {
+        GoOnline();
+        return;
+    }
+    // The local rate is what the remote unit receives, and the remote rate what the local modem receives.
+    const bool receiverHasCoprocessor = index == 0 ? gRemoteS09Flag : gLocalS09Flag;
+    if (value > kHighestPlainIndex && !receiverHasCoprocessor) {
+        platform::MsgBox(std::string("Error Acoustic baud rates greater than") + vb::vbCrLf +
+                         "2400 Bits/sec require DXQ-460 series with" + vb::vbCrLf +
+                         "coprocessor board to receive high rate modulations");
+        UpDown2[index]->setValue(gBaudIndex[index + 1]);
+    } else if (!(index == 0 ? SetLocalBaud(value) : SetRemoteBaud(value))) {
+        return;
+    }
+    lblBaud[index]->setForeColor(platform::kBlack);
+    BaudDirty(index) = false;
+    CheckForChanges();
+    GoOnline();
+}
+
+void FrmMain::cmdPowerSet_Click(int index) {
+    const int level = UpDown3[index]->value();
+    if (level < 1 || !gOnLine) return;
+    EnterCommandMode();
+    int16_t& held = index == 0 ? gLocalPower : gRemotePower;
+    if (level == held) {
+        gPowerLevel[index + 1] = held;
+        if (index == 1) EnterCommandMode();
+        GoOnline();
+        return;
+    }
+    if (!(index == 0 ? SetLocalPower(level) : SetRemotePower(level))) return;
+    // Stored only once the modem holds it, and only for its own side: Undo never shows a level not sent.
+    held = static_cast<int16_t>(level);
+    gPowerLevel[index + 1] = held;
+    lblPower[index]->setForeColor(platform::kBlack);
+    PowerDirty(index) = false;
+    CheckForChanges();
+    GoOnline();
+}
+
+void FrmMain::cmdRemoteSet_Click() {
+    const int id = UpDown1->value();
+    if (id == gRemoteId) {
+        EnterCommandMode();
+        GoOnline();
+        lblRemoteID->setForeColor(platform::kBlack);
+        return;
+    }
+    // The old unit's values mean nothing for the new one.
+    lblBatt[3]->setCaption("");
+    lblBaud[1]->setCaption("");
+    lblPower[1]->setCaption("");
+    gPowerLevel[2] = 0;
+    ProgressBar2->setValue(0);
+
+    gRemoteId = gNewRemoteId = static_cast<int16_t>(id);
+    gRemoteFound = false;
+    if (gOnLine) {
+        EnterCommandMode();
+        if (!AskLocal("ATS14=" + vb::Dec(id), 2.0f, 2) || !AskLocal("AT&W", 2.0f, 21)) return;
+        DetectRemoteModem();
+    }
+    lblRemoteID->setForeColor(platform::kBlack);
+    gRemoteIdDirty = false;
+    CheckForChanges();
+}
+
+void FrmMain::cmdUndo_Click() {
+    for (int side : {0, 1}) {
+        UpDown2[side]->setValue(gBaudIndex[side + 1]);
+        ShowStored(*lblBaud[side], RateText(gBaudIndex[side + 1]));
+    }
+    mRemoteIdSel = gRemoteId;
+    UpDown1->setValue(gRemoteId);
+    ShowStored(*lblRemoteID, RemoteIdText(gRemoteId));
+    for (int side : {0, 1}) {
+        UpDown3[side]->setValue(gPowerLevel[side + 1]);
+        ShowStored(*lblPower[side], PowerText(gPowerLevel[side + 1]));
+    }
+    for (bool* dirty : {&gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty, &gLocalPowerDirty, &gRemotePowerDirty})
+        *dirty = false;
+    CheckForChanges();
+}
+
+// Opening a top-level menu warns about a change not yet set; the menu then opens as usual.
+namespace {
+void WarnUnsaved(const FrmMain& m) {
+    if (gEditsPending) platform::MsgBox(m.mUnsavedMsg, platform::vbExclamation, "Warning");
+}
+}  // namespace
+
+void FrmMain::mnuFile_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuPredeploy_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuAccousticComm_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::MnuConfig_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuDatalogger_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuTransfer_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuDiag_Click() {
+    WarnUnsaved(*this);
+}
+void FrmMain::mnuHelp_Click() {
+    WarnUnsaved(*this);
+}
 
 void FrmMain::connectSettingsPanel() {
     UpDown1->onChange = [this] { UpDown1_Change(); };

@@ -31,20 +31,6 @@ bool Holds(const std::string& text, const char* what) {
 }
 
 // An empty reply means the local modem is gone: frmNoLocal ends the run.
-bool LocalModemLost(const std::string& reply) {
-    if (!reply.empty()) return false;
-    frmNoLocal().ShowModal();
-    return true;
-}
-
-// One command with its wait; nothing when the local modem did not answer.
-std::optional<std::string> Ask(const std::string& command, float seconds, int16_t count) {
-    SendCommand(command);
-    std::string reply = WaitForResponse(seconds, count);
-    if (LocalModemLost(reply)) return std::nullopt;
-    return reply;
-}
-
 // One command whose reply is taken after a fixed pause, as received.
 std::optional<std::string> AskAndRead(const std::string& command, float seconds) {
     SendCommand(command);
@@ -86,7 +72,7 @@ void ProbeLocalModem(FrmMain& m) {
 }
 
 bool CheckCoprocessor() {
-    if (!Ask("ATS10=255", 0.5f, 8)) return false;
+    if (!AskLocalModem("ATS10=255", 0.5f, 8)) return false;
     if (RegNumber(9) == 1) {
         gLocalS09Flag = true;
         return true;
@@ -107,7 +93,7 @@ bool TakePacketSize() {
         return true;
     }
     // The modem gets code 3 back. Its reply is taken here, or the band query would read it as its own.
-    if (!Ask("ATS12=003", 0.5f, 8)) return false;
+    if (!AskLocalModem("ATS12=003", 0.5f, 8)) return false;
     gPacketBytes = kPacketBytes[3];
     return true;
 }
@@ -170,7 +156,7 @@ int16_t BandCode(const std::string& reply) {
 }
 
 bool ReadBand(FrmMain& m) {
-    const auto reply = Ask("ATS24?", 1.0f, 8);
+    const auto reply = AskLocalModem("ATS24?", 1.0f, 8);
     if (!reply) return false;
     const int16_t code = BandCode(*reply);
     gFreqBand = 0;
@@ -183,11 +169,11 @@ bool ReadBand(FrmMain& m) {
 }
 
 bool SetFixedRegisters() {
-    if (!Ask("ATS5=0", 0.5f, 8)) return false;
+    if (!AskLocalModem("ATS5=0", 0.5f, 8)) return false;
     gSavedS13 = gRegText[13].str();
     gSavedS11 = gRegText[11].str();
     for (const char* command : {"ATS13=2", "ATS15=0", "ATS17=1", "ATS19=0"})
-        if (!Ask(command, 0.5f, 8)) return false;
+        if (!AskLocalModem(command, 0.5f, 8)) return false;
     return true;
 }
 
@@ -222,7 +208,7 @@ bool SetFlowControl(FrmMain& m) {
         frmNoLocal().ShowModal();
         return false;
     }
-    return Ask("ATS11=" + vb::Dec(gFlowControl), 0.5f, 8) && Ask("AT&W", 2.0f, 21);
+    return AskLocalModem("ATS11=" + vb::Dec(gFlowControl), 0.5f, 8) && AskLocalModem("AT&W", 2.0f, 21);
 }
 
 bool CheckBatteryAndInput() {
@@ -251,7 +237,7 @@ bool LimitLocalRate(FrmMain& m) {
                      "modulation.  Remote modem is not DXQ-460" + vb::vbCrLf +
                      "series with coprocessor. Setting local to" + vb::vbCrLf + "800 bits/sec");
     EnterCommandMode();
-    if (!Ask("ATS4=5", 2.0f, 21) || !Ask("AT&W", 3.0f, 21)) return false;
+    if (!AskLocalModem("ATS4=5", 2.0f, 21) || !AskLocalModem("AT&W", 3.0f, 21)) return false;
     TakeFallbackRate(m, 0);
     return true;
 }
@@ -262,7 +248,7 @@ bool LimitRemoteRate(FrmMain& m) {
                      "modulation.  Local modem is not DXQ-460" + vb::vbCrLf +
                      "series with coprocessor. Setting remote to" + vb::vbCrLf + "800 bits/sec");
     EnterCommandMode();
-    const auto reply = Ask("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + 5.0f, 145);
+    const auto reply = AskLocalModem("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + 5.0f, 145);
     if (!reply) return false;
     if (IsNoRemoteReply(*reply)) {
         ShowNoRemote();
@@ -308,7 +294,7 @@ void OfferRetry(FrmMain& m) {
 bool PrepareLocalModem(FrmMain& m) {
     m.StatusBar1->setPanel(1, "COM" + vb::Str(gCommPort));
     m.StatusBar1->setPanel(2, "INITIALIZING");
-    const auto dump = Ask("ATS?", 3.0f, 216);
+    const auto dump = AskLocalModem("ATS?", 3.0f, 216);
     if (!dump) return false;
     ParseSRegisterDump(*dump);
     return CheckCoprocessor() && TakeRegisterImage(m) && ReadBand(m) && SetFixedRegisters() &&

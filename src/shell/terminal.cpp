@@ -1,11 +1,185 @@
-// Placeholder: the receive loop, the input line and direct command mode.
+// The terminal: the receive tick, the input line, the terminal pane and direct command mode (F8).
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "platform/dialogs.h"
+#include "shell/data_packet.h"
 #include "shell/frm_main.h"
 
-void FrmMain::Timer1_Timer() {}
-void FrmMain::Form_KeyDown(int, int) {}
-void FrmMain::txtInput_KeyPress(int&) {}
-void FrmMain::txtInput_Change() {}
-void FrmMain::txtTerminal_Change() {}
-void FrmMain::txtTerminal_GotFocus() {}
-void FrmMain::txtTerminal_KeyPress(int&) {}
-void FrmMain::connectTerminal() {}
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyF8 = 119;
+constexpr int kPlusesAllowed = 2;  // a third "+" in a row would be the modem's escape
+
+constexpr const char* kBurnWireMessage = "Burn Wire Released, unit tilted";
+
+// Form variables of the main window that live beside the handlers using them; a new window starts afresh.
+struct TerminalState {
+    int16_t mPlusCount = 0;  // "+" keys typed in a row while on line
+    ChunkWatch burnWire{kBurnWireMessage};
+    bool handingFocus = false;  // the terminal pane is passing its focus on
+};
+TerminalState state;
+
+// The character a key types, as the key handlers take it; nothing for keys that type none (arrows,
+// Delete, function keys). A character without a byte of its own cannot go over the link: 0, discarded.
+std::optional<int> typedCharacter(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return kKeyEnter;
+    if (key.key() == Qt::Key_Delete || key.text().size() != 1) return std::nullopt;
+    const char16_t c = key.text().at(0).unicode();
+    return c <= 0xFF ? c : 0;
+}
+
+// Hands a control's typed characters to its key handler, which may replace the code by 0 to discard the
+// key, and its focus to a focus handler.
+class ControlEvents : public QObject {
+  public:
+    ControlEvents(QWidget* control, std::function<void(int&)> keyPress, std::function<void()> gotFocus = {})
+        : QObject(control), keyPress_(std::move(keyPress)), gotFocus_(std::move(gotFocus)) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && gotFocus_) gotFocus_();
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        std::optional<int> code = typedCharacter(*static_cast<QKeyEvent*>(event));
+        if (code && *code != 0) keyPress_(*code);
+        return code == 0;
+    }
+
+  private:
+    std::function<void(int&)> keyPress_;
+    std::function<void()> gotFocus_;
+};
+
+void warnIfUnsaved(const FrmMain& m) {
+    if (gEditsPending) platform::MsgBox(m.mUnsavedMsg, platform::vbExclamation, "Warning");
+}
+
+// The input line's text as bytes; its line breaks are the CR LF that Enter typed.
+std::string inputLine(const QPlainTextEdit& box) {
+    std::string line;
+    for (const char c : platform::toBytes(box.toPlainText())) {
+        if (c == vb::LF)
+            line += vb::vbCrLf;
+        else
+            line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+void FrmMain::Timer1_Timer() {
+    if (MSComm1->inBufferCount() < 1) return;
+    const std::string chunk = MSComm1->input();
+    gRxBuffer += chunk;
+    const std::string text = ParseDataPacket(gRxBuffer);
+
+    if (!gReleasePending) {
+        state.burnWire.reset();
+    } else if (state.burnWire.seen(chunk)) {
+        // Cleared before the box: a tick that runs while it is open must not show it again.
+        gReleasePending = false;
+        platform::MsgBox("The Vexlo Modem has been released. Use the Auto-Range command to track it.",
+                         platform::vbInformation, "KestrovinPC");
+    }
+
+    if (!text.empty())
+        txtTerminal->append(text);
+    else if (gDiagCommandMode)
+        txtTerminal->append(chunk);
+    WatchDownload();
+}
+
+void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode != kKeyF8) return;
+    if (gDiagCommandMode) {
+        gDiagCommandMode = false;
+        GoOnline();
+        return;
+    }
+    const std::string caution = std::string("Caution !! - You are about to enter Command Mode") + vb::vbCrLf +
+                                "Commands entered will not be synchronized with program display" + vb::vbCrLf +
+                                "Hit F8 again to return to On-Line Mode";
+    if (platform::MsgBox(caution, platform::vbInformation | platform::vbOKCancel, "Kestrovin PC") !=
+        platform::vbOK)
+        return;
+    SendCommand("+++");
+    StatusBar1->setPanel(2, "DIAGNOSTIC COMMAND");
+    gDiagCommandMode = true;
+}
+
+void FrmMain::txtInput_KeyPress(int& keyAscii) {
+    if (!gOnLine) {
+        keyAscii = 0;
+        return;
+    }
+    state.mPlusCount = keyAscii == '+' ? static_cast<int16_t>(state.mPlusCount + 1) : int16_t{0};
+    if (state.mPlusCount > kPlusesAllowed) {
+        keyAscii = 0;
+        state.mPlusCount = kPlusesAllowed;
+        gKeyPending = false;
+        return;
+    }
+    if (gChatMode && keyAscii != kKeyEnter) {
+        gKeyPending = false;
+        return;
+    }
+    mLastKey = keyAscii;
+    gKeyPending = true;
+}
+
+void FrmMain::txtInput_Change() {
+    warnIfUnsaved(*this);
+    if (!gKeyPending) return;
+    if (gChatMode) {
+        const std::string line = inputLine(*txtInput);
+        MSComm1->output(line);
+        txtTerminal->append(line);
+        gKeyPending = false;
+        txtInput->clear();  // a change of its own, with nothing pending
+    } else {
+        const std::string key(1, static_cast<char>(mLastKey));
+        MSComm1->output(key);
+        txtTerminal->append(key);
+        gKeyPending = false;
+    }
+}
+
+void FrmMain::txtTerminal_Change() {
+    txtTerminal->moveCursor(QTextCursor::End);
+}
+
+void FrmMain::txtTerminal_GotFocus() {
+    // Disabling the input line again may pass the focus back here: that pass hands nothing on.
+    if (state.handingFocus) return;
+    state.handingFocus = true;
+    const bool enabled = txtInput->isEnabled();
+    txtInput->setEnabled(true);
+    txtInput->setFocus();
+    txtInput->setEnabled(enabled);
+    state.handingFocus = false;
+}
+
+void FrmMain::txtTerminal_KeyPress(int& keyAscii) {
+    keyAscii = 0;
+}
+
+void FrmMain::connectTerminal() {
+    state = TerminalState{};
+    new ControlEvents(txtInput, [this](int& key) { txtInput_KeyPress(key); });
+    new ControlEvents(
+        txtTerminal, [this](int& key) { txtTerminal_KeyPress(key); }, [this] { txtTerminal_GotFocus(); });
+    connect(txtInput, &QPlainTextEdit::textChanged, this, [this] { txtInput_Change(); });
+    connect(txtTerminal, &QPlainTextEdit::textChanged, this, [this] { txtTerminal_Change(); });
+}

@@ -10,7 +10,6 @@
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
@@ -38,10 +37,7 @@ void CheckRemoteBuffer(float timeout, bool showBox) {
     frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
     SendCommand("AT$BN" + vb::Dec(gRemoteId));
     std::string reply = WaitForResponse(timeout, 22);
-    if (reply.empty()) {
-        frmNoLocal().ShowModal();
-        return;
-    }
+    if (LocalModemLost(reply)) return;
     reply += WaitAndReadPort(1.0f);
     if (IsNoRemoteReply(reply)) {
         gNoRemoteResponse = true;

@@ -1,0 +1,227 @@
+#include "shell/data_packet.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "link/modes.h"
+#include "link/open_files.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "shell/frm_main.h"
+
+namespace {
+
+constexpr std::string_view kStartTag = "DATA(";
+constexpr std::string_view kHeaderEnd = "):";
+constexpr std::string_view kEndTag = "<EOP>";
+constexpr std::string_view kSignalTag = "AGC:";
+constexpr std::string_view kSpeedTag = "SPD:";
+constexpr long kSignalWidth = 2;
+constexpr long kSpeedWidth = 5;
+constexpr int kSignalBarMax = 89;
+constexpr double kKnotsToKmh = 1.852;
+
+// Limits that keep a garbled header or a lost end tag from holding the buffer for ever. A count takes a
+// handful of characters; no packet carries more than 32767 characters; the tags between a payload and
+// its end tag take a few dozen.
+constexpr size_t kMaxCountText = 16;
+constexpr double kMaxPayload = 32767;
+constexpr size_t kMaxTrailer = 1024;
+
+constexpr const char* kCaptureFailed = "Unable to write to the capture file. Capture stopped.";
+constexpr const char* kDownloadFailed = "Unable to write to the datalogger file. Download stopped.";
+
+// Where the parts of one packet stand in the buffer.
+struct Frame {
+    size_t payloadAt, payloadSize;
+    size_t restAt, restSize;  // between the payload and the end tag: the tags
+    size_t next;              // just after the end tag
+};
+
+enum class Scan { Complete, Incomplete, Broken };
+
+struct ScanResult {
+    Scan scan;
+    Frame frame{};
+};
+
+// The packet whose start tag stands at `start`: complete, still arriving, or not a packet at all.
+ScanResult scanPacket(const std::string& buffer, size_t start) {
+    const size_t countAt = start + kStartTag.size();
+    const size_t headerEnd = buffer.find(kHeaderEnd, countAt);
+    if (headerEnd == std::string::npos || headerEnd - countAt > kMaxCountText) {
+        const bool hopeless = buffer.size() >= countAt + kMaxCountText + kHeaderEnd.size();
+        return {hopeless ? Scan::Broken : Scan::Incomplete};
+    }
+    const auto count = vb::Number(std::string_view(buffer).substr(countAt, headerEnd - countAt));
+    if (!count) return {Scan::Broken};
+    const double rounded = vb::RoundHalfEven(*count);
+    if (rounded < 0 || rounded > kMaxPayload) return {Scan::Broken};
+
+    Frame f{};
+    f.payloadAt = headerEnd + kHeaderEnd.size();
+    f.payloadSize = static_cast<size_t>(rounded);
+    f.restAt = f.payloadAt + f.payloadSize;
+    if (buffer.size() < f.restAt) return {Scan::Incomplete};
+    // The end tag counts only after the whole payload: an "<EOP>" inside it is payload.
+    const size_t end = buffer.find(kEndTag, f.restAt);
+    if (end == std::string::npos || end - f.restAt > kMaxTrailer) {
+        const bool hopeless = buffer.size() >= f.restAt + kMaxTrailer + kEndTag.size();
+        return {hopeless ? Scan::Broken : Scan::Incomplete};
+    }
+    f.restSize = end - f.restAt;
+    f.next = end + kEndTag.size();
+    return {Scan::Complete, f};
+}
+
+// CR LF, a lone CR and a lone LF each become CR LF; every other byte stays.
+void appendTerminalText(std::string& out, std::string_view payload) {
+    for (size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        if (c != vb::CR && c != vb::LF) {
+            out += c;
+            continue;
+        }
+        out += vb::vbCrLf;
+        if (c == vb::CR && i + 1 < payload.size() && payload[i + 1] == vb::LF) ++i;
+    }
+}
+
+// The characters after a tag, or nothing when the packet has no such tag.
+std::optional<std::string> tagValue(std::string_view rest, std::string_view tag, long width) {
+    const long at = vb::InStr(rest, tag);
+    if (at == 0) return std::nullopt;
+    return vb::Mid(rest, at + static_cast<long>(tag.size()), width);
+}
+
+// The bar shows 89 less the receiver's gain, held inside the bar's range.
+void showSignal(std::string_view rest) {
+    const auto text = tagValue(rest, kSignalTag, kSignalWidth);
+    const int agc = text ? vb::CInt(vb::Val(*text)) : 0;
+    frmMain().ProgressBar1[0]->setValue(std::clamp(kSignalBarMax - agc, 0, kSignalBarMax));
+}
+
+void showSpeed(std::string_view rest) {
+    const auto text = tagValue(rest, kSpeedTag, kSpeedWidth);
+    const double knots = text ? vb::Val(*text) : 0;
+    frmMain().lblSpeed->setCaption(gSpeedUnits == 1 ? vb::Format(knots * kKnotsToKmh, "0.0") + " Km/H"
+                                                    : vb::Format(knots, "0.0") + " Kts");
+}
+
+// --- the files the payloads go to
+
+struct WriteFailures {
+    bool capture = false;
+    bool download = false;
+};
+
+void stopCapture() {
+    gCaptureOn = false;
+    open_files::Close(open_files::kCaptureFile);
+    // In command mode the panel stays empty; the return on line shows the capture state.
+    if (gOnLine) frmMain().StatusBar1->setPanel(4, "CAPTURE OFF");
+}
+
+// Before any box: a tick that runs while the box is open must find the download over.
+void closeDownload() {
+    open_files::Close(open_files::kDownloadFile);
+    gDLDownload = false;
+    gDownloadActive = false;
+}
+
+void writePayload(std::string_view payload, WriteFailures& failed) {
+    if (gCaptureOn && !open_files::Append(open_files::kCaptureFile, payload)) {
+        stopCapture();
+        failed.capture = true;
+    }
+    if (gDLDownload && !open_files::Append(open_files::kDownloadFile, payload)) {
+        closeDownload();
+        failed.download = true;
+    }
+}
+
+// The download window, when one is loaded.
+platform::Form* downloadWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<platform::Form*>(w);
+        if (form && form->formName() == "frmDLing" && form->isLoaded()) return form;
+    }
+    return nullptr;
+}
+
+void showDownloadProgress(int64_t bytes) {
+    platform::Form* window = downloadWindow();
+    auto* bar = window ? window->findChild<QProgressBar*>("ProgressBar1") : nullptr;
+    if (!bar) return;
+    bar->setValue(static_cast<int>(std::clamp<int64_t>(bytes, bar->minimum(), bar->maximum())));
+}
+
+// The end of a download whose file is already closed: the box, back on line, the window away.
+void announceDownloadEnd(const char* message, int style) {
+    platform::MsgBox(message, style);
+    GoOnline();
+    if (platform::Form* window = downloadWindow()) window->Hide();
+}
+
+void reportWriteFailures(const WriteFailures& failed) {
+    if (failed.capture) platform::MsgBox(kCaptureFailed, platform::vbExclamation);
+    if (failed.download) announceDownloadEnd(kDownloadFailed, platform::vbExclamation);
+}
+
+}  // namespace
+
+std::string ParseDataPacket(std::string& buffer) {
+    std::string shown;
+    WriteFailures failed;
+    size_t pos = 0;
+    for (;;) {
+        const size_t start = buffer.find(kStartTag, pos);
+        if (start == std::string::npos) {
+            // Only the beginning of a start tag can still become part of a packet.
+            pos = std::max(pos, buffer.size() - std::min(buffer.size(), kStartTag.size() - 1));
+            break;
+        }
+        pos = start;
+        const ScanResult packet = scanPacket(buffer, start);
+        if (packet.scan == Scan::Incomplete) break;
+        if (packet.scan == Scan::Broken) {
+            pos = start + kStartTag.size();
+            continue;
+        }
+        const Frame& f = packet.frame;
+        const std::string_view payload = std::string_view(buffer).substr(f.payloadAt, f.payloadSize);
+        const std::string_view rest = std::string_view(buffer).substr(f.restAt, f.restSize);
+        writePayload(payload, failed);
+        appendTerminalText(shown, payload);
+        showSignal(rest);
+        showSpeed(rest);
+        pos = f.next;
+    }
+    buffer.erase(0, pos);
+    // Boxes only once the buffer is consistent: other windows' ticks may run while a box is open.
+    reportWriteFailures(failed);
+    return shown;
+}
+
+void WatchDownload() {
+    if (!gDownloadActive) return;
+    const int64_t length = open_files::Length(open_files::kDownloadFile);
+    showDownloadProgress(length);
+    // More than the count also ends it: the file never shrinks back to the count.
+    if (length < 0 || length < gRemoteBufferBytes) return;
+    closeDownload();
+    announceDownloadEnd("Download Complete", platform::vbOKOnly);
+}
+
+bool ChunkWatch::seen(const std::string& chunk) {
+    std::string stream = tail_ + chunk;
+    const bool found = stream.find(text_) != std::string::npos;
+    const size_t keep = std::min(stream.size(), text_.size() - 1);
+    tail_ = found ? std::string() : stream.substr(stream.size() - keep);
+    return found;
+}

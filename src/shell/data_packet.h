@@ -1,0 +1,32 @@
+#pragma once
+// Data packets from the remote unit, as they arrive on the serial line while on line:
+//   "DATA(" count "):" payload (exactly count bytes, any bytes) anything "<EOP>"
+// where "anything" may hold the signal tag "AGC:" (2 characters) and the speed tag "SPD:" (5 characters).
+// The payloads go to the terminal, the capture file (file 2) and the datalogger download file (file 3).
+#include <cstddef>
+#include <string>
+
+// Takes every complete packet out of `buffer`, in order. Each payload is written unchanged to the capture
+// and download files while they receive, and each packet's tags set the signal bar and the speed label.
+// Returns the payloads as terminal text, CR LF, a lone CR and a lone LF each made CR LF; "" when no packet
+// was complete. An incomplete packet stays in `buffer` for the next chunk; text that cannot belong to a
+// packet is dropped, so the buffer stays bounded whatever arrives.
+std::string ParseDataPacket(std::string& buffer);
+
+// The download watch of the receive tick: the download window's bar follows the length of file 3, and
+// the download ends when the file holds the count the remote unit reported.
+void WatchDownload();
+
+// Notices a text in a stream of received chunks, also when it arrives split across two chunks.
+class ChunkWatch {
+  public:
+    explicit ChunkWatch(std::string text) : text_(std::move(text)) {}
+    // True when the text ends in `chunk` (it may have begun in the chunks before).
+    bool seen(const std::string& chunk);
+    // Forgets what came before: the next chunk starts afresh.
+    void reset() { tail_.clear(); }
+
+  private:
+    std::string text_;
+    std::string tail_;  // the end of the stream so far, one character shorter than the text
+};
