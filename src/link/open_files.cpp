@@ -39,7 +39,7 @@ bool Open(int number, const QString& path) {
 
 bool Append(int number, std::string_view bytes) {
     QFile* file = find(number);
-    if (!file || !file->seek(file->size())) return false;
+    if (!file || (!file->isSequential() && !file->seek(file->size()))) return false;
     const auto size = static_cast<qint64>(bytes.size());
     return file->write(bytes.data(), size) == size;
 }

@@ -10,8 +10,8 @@ namespace open_files {
 
 enum FileNumber : int { kSendFile = 1, kCaptureFile = 2, kDownloadFile = 3 };
 
-// Opens `path` as file `number` for reading and writing, creating it when it is missing (an existing
-// file keeps its content). False when it cannot be opened or the number is already in use.
+// Opens `path` as file `number` for reading, and for writing at its end, creating it when it is missing (an
+// existing file keeps its content). False when it cannot be opened or the number is already in use.
 bool Open(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
 bool Append(int number, std::string_view bytes);

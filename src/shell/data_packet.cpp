@@ -79,6 +79,14 @@ ScanResult scanPacket(const std::string& buffer, size_t start) {
     return {Scan::Complete, f};
 }
 
+// Where the end of the buffer from `pos` begins a start tag: only that can still become part of a packet.
+size_t startTagBegins(const std::string& buffer, size_t pos) {
+    for (size_t n = std::min(buffer.size() - pos, kStartTag.size() - 1); n > 0; --n)
+        if (std::string_view(buffer).substr(buffer.size() - n) == kStartTag.substr(0, n))
+            return buffer.size() - n;
+    return buffer.size();
+}
+
 // CR LF, a lone CR and a lone LF each become CR LF; every other byte stays.
 void appendTerminalText(std::string& out, std::string_view payload) {
     for (size_t i = 0; i < payload.size(); ++i) {
@@ -182,8 +190,7 @@ std::string ParseDataPacket(std::string& buffer) {
     for (;;) {
         const size_t start = buffer.find(kStartTag, pos);
         if (start == std::string::npos) {
-            // Only the beginning of a start tag can still become part of a packet.
-            pos = std::max(pos, buffer.size() - std::min(buffer.size(), kStartTag.size() - 1));
+            pos = startTagBegins(buffer, pos);
             break;
         }
         pos = start;
@@ -219,9 +226,11 @@ void WatchDownload() {
 }
 
 bool ChunkWatch::seen(const std::string& chunk) {
-    std::string stream = tail_ + chunk;
-    const bool found = stream.find(text_) != std::string::npos;
-    const size_t keep = std::min(stream.size(), text_.size() - 1);
-    tail_ = found ? std::string() : stream.substr(stream.size() - keep);
-    return found;
+    const std::string stream = tail_ + chunk;
+    const size_t at = stream.rfind(text_);
+    // What follows the text found may begin it again; the text itself is used up.
+    const size_t from = at == std::string::npos ? 0 : at + text_.size();
+    const size_t keep = std::min(stream.size() - from, text_.size() - 1);
+    tail_ = stream.substr(stream.size() - keep);
+    return at != std::string::npos;
 }

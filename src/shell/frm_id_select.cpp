@@ -8,6 +8,7 @@
 #include "platform/mouse_pointer.h"
 #include "shell/dialog_helpers.h"
 #include "shell/frm_main.h"
+#include "shell/shutdown.h"
 
 namespace {
 platform::FormSlot<FrmIDSelect> gSlot;
@@ -40,7 +41,7 @@ FrmIDSelect::FrmIDSelect() : platform::Form("frmIDSelect") {
 
 void FrmIDSelect::Form_Load() {
     setWindowFlag(Qt::WindowTitleHint);
-    setCloseBoxEnabled(false);
+    DisableCloseButton(*this, true);
     platform::setMousePointer(platform::Pointer::Default);
 }
 

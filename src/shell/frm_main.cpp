@@ -302,8 +302,8 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
             int keyCode = 0;
             if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
                 keyCode = 112 + (qtKey - Qt::Key_F1);
-            else if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) ||
-                     qtKey == Qt::Key_Space)
+            else if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ||
+                     (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || qtKey == Qt::Key_Space)
                 keyCode = qtKey;
             const Qt::KeyboardModifiers held = key->modifiers();
             const int shift = (held & Qt::ShiftModifier ? 1 : 0) | (held & Qt::ControlModifier ? 2 : 0) |

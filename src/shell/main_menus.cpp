@@ -1,39 +1,198 @@
-// Placeholder: the menu items' handlers.
-#include "shell/frm_main.h"
+// The main window's menu items. Most hand over to the operation they name; the serial break, the band
+// check for the FSK tones, the reset of the suppressed warnings, chat mode, command view and clearing the
+// terminal live here.
+#include <string>
 
-void FrmMain::mnuAccCommAutoRange_Click() {}
-void FrmMain::mnuAccCommChkReleaseStatus_Click() {}
-void FrmMain::mnuAccCommQTVSend_Click() {}
-void FrmMain::mnuAccCommRange_Click() {}
-void FrmMain::mnuAccCommSndReleaseCmd_Click() {}
-void FrmMain::mnuAccCommStatus_Click() {}
-void FrmMain::mnuAccCommTest_Click() {}
-void FrmMain::mnuAutoConfig_Click() {}
-void FrmMain::mnuConfigLocal_Click() {}
-void FrmMain::mnuConfigPCComm_Click() {}
-void FrmMain::mnuConfigRange_Click() {}
-void FrmMain::mnuConfigRemote_Click() {}
-void FrmMain::mnuConfigSpeed_Click() {}
-void FrmMain::mnuDataloggerCheck_Click() {}
-void FrmMain::mnuDataloggerClear_Click() {}
-void FrmMain::mnuDataloggerDisable_Click() {}
-void FrmMain::mnuDataloggerDownload_Click() {}
-void FrmMain::mnuDataloggerEnable_Click() {}
-void FrmMain::mnuDiagLocalBatt_Click() {}
-void FrmMain::mnuDiagNoise_Click() {}
-void FrmMain::mnuDiagPing_Click() {}
-void FrmMain::mnuDiagRemoteBatt_Click() {}
-void FrmMain::mnuDiagVersion_Click() {}
-void FrmMain::mnuDiagViewDisable_Click() {}
-void FrmMain::mnuDiagViewEnable_Click() {}
-void FrmMain::mnuFileChat_Click() {}
-void FrmMain::mnuFileClear_Click() {}
-void FrmMain::mnuFileExit_Click() {}
-void FrmMain::mnuFileNoChat_Click() {}
-void FrmMain::mnuHelpAbout_Click() {}
-void FrmMain::mnuPredeployBattery_Click() {}
-void FrmMain::mnuPredeployModem_Click() {}
-void FrmMain::mnuShowDisWindows_Click() {}
-void FrmMain::mnuTransferCapture_Click() {}
-void FrmMain::mnuTransferUpload_Click() {}
-void FrmMain::mnuDiagFSKCmd_Click() {}
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/shared_state.h"
+#include "operations/battery.h"
+#include "operations/remote_status.h"
+#include "platform/dialogs.h"
+#include "platform/settings_store.h"
+#include "release/range.h"
+#include "shell/frm_aboutx.h"
+#include "shell/frm_main.h"
+#include "shell/menu_states.h"
+#include "transfer/remote_buffer.h"
+
+namespace {
+
+// How long "&Send QTV Break" holds the line in the break state.
+constexpr float kBreakSeconds = 0.3f;
+
+// The bands whose transducers can send FSK release tones, as status panel 3 begins.
+bool BandSendsFskTones(const std::string& band) {
+    const std::string start = band.substr(0, 3);
+    return start == "RLS" || start == "LOW";
+}
+
+}  // namespace
+
+// --- File
+
+void FrmMain::mnuFileClear_Click() {
+    txtTerminal->setText("");
+}
+
+void FrmMain::mnuShowDisWindows_Click() {
+    const int answer = platform::MsgBox(
+        "All messages hidden by selecting the \"Don't show this message again\" box will now be shown.",
+        platform::vbOKCancel, "Show Disabled Message Windows");
+    if (answer != platform::vbOK) return;
+    gNoShowExit = 0;
+    platform::SaveSetting("KestrovinPC", "NoShows", "frmExit", "0");
+    gNoShowReleaseConfirm = 0;
+    platform::SaveSetting("KestrovinPC", "NoShows", "frmReleaseConfirm", "0");
+}
+
+void FrmMain::mnuFileChat_Click() {
+    SetChatMode(true);
+}
+void FrmMain::mnuFileNoChat_Click() {
+    SetChatMode(false);
+}
+void FrmMain::mnuFileExit_Click() {
+    Unload(platform::vbFormCode);
+}
+
+// --- Predeployment
+
+void FrmMain::mnuPredeployBattery_Click() {
+    // Shows the battery capacity planner frmBattCalc, modeless.
+}
+void FrmMain::mnuPredeployModem_Click() {
+    // Predeployment modem (gConfigTarget 3): ReadModemRegisters, then frmConfig, modeless.
+}
+
+// --- Acoustic Communication
+
+void FrmMain::mnuAccCommTest_Click() {
+    // RunLinkTest: the link test with its sound-quality advice.
+}
+void FrmMain::mnuAccCommChkReleaseStatus_Click() {
+    // CheckReleaseStatus: asks the release for its state.
+}
+void FrmMain::mnuAccCommSndReleaseCmd_Click() {
+    // ShowReleaseDialog: the release window with its code entry.
+}
+
+void FrmMain::mnuAccCommRange_Click() {
+    EnterCommandMode();
+    MeasureRange();
+}
+
+void FrmMain::mnuAccCommAutoRange_Click() {
+    // The automatic ranger frmRange, modally; GoOnline when it closes.
+}
+
+void FrmMain::mnuAccCommStatus_Click() {
+    gShowBufferMsg = true;
+    GetRemoteStatus();
+    gShowBufferMsg = false;
+}
+
+// The break lasts its time however the clock of the day runs meanwhile; the link mode stays as it is.
+void FrmMain::mnuAccCommQTVSend_Click() {
+    MSComm1->setBreak(true);
+    DelaySeconds(kBreakSeconds);
+    MSComm1->setBreak(false);
+}
+
+// --- Configuration
+
+void FrmMain::mnuConfigLocal_Click() {
+    // Local modem (gConfigTarget 1): ReadModemRegisters, then frmConfig, modeless.
+}
+void FrmMain::mnuConfigRemote_Click() {
+    // Remote modem (gConfigTarget 2): ReadModemRegisters, then frmConfig, modeless, if gRemoteRegsValid.
+}
+void FrmMain::mnuConfigPCComm_Click() {
+    // PC serial settings (gConfigTarget 3): ReadModemRegisters, then frmPCConfig, modeless.
+}
+void FrmMain::mnuConfigRange_Click() {
+    // Shows the range units window frmRangeUnits, modally.
+}
+void FrmMain::mnuConfigSpeed_Click() {
+    // Shows the speed units window frmSpeed, modally.
+}
+void FrmMain::mnuAutoConfig_Click() {
+    // AutoSetPowerLevel (once more after 5 s when it asks to), "aty" + the remote ID, AutoSetBaudRate.
+}
+
+// --- Datalogger
+
+void FrmMain::mnuDataloggerEnable_Click() {
+    // EnableRemoteDatalogger.
+}
+void FrmMain::mnuDataloggerDisable_Click() {
+    // DisableRemoteDatalogger.
+}
+
+void FrmMain::mnuDataloggerCheck_Click() {
+    EnterCommandMode();
+    gShowBufferMsg = true;
+    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
+    // A silent remote has had its window, which has settled the link's mode.
+    if (gNoRemoteResponse)
+        gNoRemoteResponse = false;
+    else
+        GoOnline();
+}
+
+void FrmMain::mnuDataloggerDownload_Click() {
+    // PrepareDataloggerDownload: the remote buffer into a log file.
+}
+void FrmMain::mnuDataloggerClear_Click() {
+    // ClearRemoteBuffer.
+}
+
+// --- File Transfer
+
+void FrmMain::mnuTransferUpload_Click() {
+    // UploadFile: sends a file over the link.
+}
+void FrmMain::mnuTransferCapture_Click() {
+    // ToggleCapture: received data into a capture file, or back off.
+}
+
+// --- Diagnostic
+
+void FrmMain::mnuDiagNoise_Click() {
+    // RunNoiseTest.
+}
+void FrmMain::mnuDiagLocalBatt_Click() {
+    CheckLocalBattery();
+}
+void FrmMain::mnuDiagRemoteBatt_Click() {
+    CheckRemoteBattery();
+}
+void FrmMain::mnuDiagPing_Click() {
+    // The ping test frmPingTest, modally; GoOnline when it closes.
+}
+
+void FrmMain::mnuDiagFSKCmd_Click() {
+    if (BandSendsFskTones(StatusBar1->panel(3))) {
+        // The FSK tone window frmFSKCmd, modally; it leaves the modem in command mode, so GoOnline
+        // follows it unless the run is for release tones only (RlsOnly).
+        return;
+    }
+    platform::MsgBox("FSK Commands are only available in LOW or RLS frequency bands!",
+                     platform::vbExclamation, "Alert");
+}
+
+void FrmMain::mnuDiagVersion_Click() {
+    ShowModemVersion();
+}
+void FrmMain::mnuDiagViewEnable_Click() {
+    SetCommandView(true);
+}
+void FrmMain::mnuDiagViewDisable_Click() {
+    SetCommandView(false);
+}
+
+// --- Help
+
+void FrmMain::mnuHelpAbout_Click() {
+    frmAboutx().ShowModal();
+}

@@ -79,8 +79,8 @@ bool SetLocalBaud(int index) {
 }
 
 bool SetRemoteBaud(int index) {
-    const auto reply = AskRemote("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1),
-                                 gRemoteTimeout + 5.0f, 145);
+    const auto reply =
+        AskRemote("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1), gRemoteTimeout + 5.0f, 145);
     if (!reply) return false;
     if (IsNoRemoteReply(*reply)) {
         ShowNoRemote();
@@ -104,6 +104,11 @@ bool SetRemotePower(int level) {
         return false;
     }
     return true;
+}
+
+// Opening a top-level menu warns about a change not yet set; the menu then opens as usual.
+void WarnUnsaved(const FrmMain& m) {
+    if (gEditsPending) platform::MsgBox(m.mUnsavedMsg, platform::vbExclamation, "Warning");
 }
 
 }  // namespace
@@ -130,7 +135,8 @@ void FrmMain::UpDown3_Change(int index) {
 }
 
 void FrmMain::CheckForChanges() {
-    gEditsPending = gLocalBaudDirty || gRemoteBaudDirty || gRemoteIdDirty || gLocalPowerDirty || gRemotePowerDirty;
+    gEditsPending =
+        gLocalBaudDirty || gRemoteBaudDirty || gRemoteIdDirty || gLocalPowerDirty || gRemotePowerDirty;
     cmdUndo->setEnabled(gEditsPending);
 }
 
@@ -218,17 +224,11 @@ void FrmMain::cmdUndo_Click() {
         UpDown3[side]->setValue(gPowerLevel[side + 1]);
         ShowStored(*lblPower[side], PowerText(gPowerLevel[side + 1]));
     }
-    for (bool* dirty : {&gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty, &gLocalPowerDirty, &gRemotePowerDirty})
+    for (bool* dirty :
+         {&gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty, &gLocalPowerDirty, &gRemotePowerDirty})
         *dirty = false;
     CheckForChanges();
 }
-
-// Opening a top-level menu warns about a change not yet set; the menu then opens as usual.
-namespace {
-void WarnUnsaved(const FrmMain& m) {
-    if (gEditsPending) platform::MsgBox(m.mUnsavedMsg, platform::vbExclamation, "Warning");
-}
-}  // namespace
 
 void FrmMain::mnuFile_Click() {
     WarnUnsaved(*this);

@@ -1,5 +1,101 @@
-// Placeholder: closing the main window.
-#include "shell/frm_main.h"
+// Closing the main window: the exit warning, then the end of the run.
+#include "shell/shutdown.h"
 
-bool FrmMain::Form_QueryUnload(int) { return false; }
-bool FrmMain::Form_Unload() { return false; }
+#include <string>
+
+#include "config/frm_comm.h"
+#include "link/command_exchange.h"
+#include "link/modes.h"
+#include "link/settings_file.h"
+#include "link/shared_state.h"
+#include "release/frm_range.h"
+#include "shell/frm_aboutx.h"
+#include "shell/frm_exit.h"
+#include "shell/frm_id_select.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+#include "shell/frm_no_remote.h"
+#include "shell/frm_remote.h"
+#include "shell/frm_retry.h"
+#include "shell/frm_splash.h"
+
+namespace {
+
+// The configuration windows address the predeployment modem.
+constexpr int16_t kPredeploymentTarget = 3;
+
+template <auto Get>
+platform::Form& AsForm() {
+    return Get();
+}
+
+struct OtherWindow {
+    bool (*loaded)();
+    platform::Form& (*form)();
+};
+
+// Every window but the main one, in the order the end of the run closes them.
+const OtherWindow kOtherWindows[] = {
+    {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
+    {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
+    {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+};
+
+// A window that is not loaded is left alone: touching it would load it first.
+void CloseOtherWindows() {
+    for (const OtherWindow& window : kOtherWindows)
+        if (window.loaded()) window.form().Unload(platform::vbFormCode);
+}
+
+// One restore command; false when the local modem did not answer (frmNoLocal has then ended the run).
+bool Restored(const std::string& command, int16_t count) {
+    SendCommand(command);
+    if (!WaitForResponse(0.5f, count).empty()) return true;
+    frmNoLocal().ShowModal();
+    return false;
+}
+
+}  // namespace
+
+bool FrmMain::Form_QueryUnload(int reason) {
+    // A close the system starts (shut-down, log-off) cannot wait for the user.
+    if (gNoShowExit != 0 || gConfigTarget == 0 || reason >= platform::vbAppWindows) return false;
+    frmExit().ShowModal();
+    if (!ExitCancel) return false;
+    ExitCancel = false;
+    gConfigTarget = kPredeploymentTarget;
+    // ReadModemRegisters, then the register dialog frmConfig, modeless, for the predeployment modem.
+    return true;
+}
+
+bool FrmMain::Form_Unload() {
+    // Without an open port (the start-up found none) nothing goes to the modem.
+    if (MSComm1->portOpen()) RestoreLocalModemSettings();
+    WriteConfigFile();
+    CloseOtherWindows();
+    if (MSComm1->portOpen()) MSComm1->setPortOpen(false);
+    return false;
+}
+
+void RestoreLocalModemSettings() {
+    EnterCommandMode();
+    if (!Restored("ATS13=" + gSavedS13.str(), 8)) return;
+    if (!Restored("ATS11=" + gSavedS11.str(), 8)) return;
+    if (gS3Changed && !Restored("ATS3=" + gSavedS3.str(), 24)) return;
+    SendCommand("AT&W");
+    // The run still ends in order: the settings file is written, and closing the windows reaches this
+    // one, which then ends the program.
+    if (WaitForResponse(2.0f, gS3Changed ? 25 : 21).empty()) frmNoLocal().Show();
+}
+
+void DisableCloseButton(platform::Form& form, bool flag) {
+    // A window whose Close box is customised away keeps its title bar only with this hint.
+    if (!form.windowFlags().testFlag(Qt::WindowTitleHint)) {
+        const bool wasVisible = form.isVisible();
+        form.setWindowFlag(Qt::WindowTitleHint);
+        if (wasVisible) form.show();  // changing a window's flags hides it
+    }
+    form.setCloseBoxEnabled(!flag);
+}

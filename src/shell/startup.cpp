@@ -30,7 +30,6 @@ bool Holds(const std::string& text, const char* what) {
     return text.find(what) != std::string::npos;
 }
 
-// An empty reply means the local modem is gone: frmNoLocal ends the run.
 // One command whose reply is taken after a fixed pause, as received.
 std::optional<std::string> AskAndRead(const std::string& command, float seconds) {
     SendCommand(command);
@@ -248,12 +247,7 @@ bool LimitRemoteRate(FrmMain& m) {
                      "modulation.  Local modem is not DXQ-460" + vb::vbCrLf +
                      "series with coprocessor. Setting remote to" + vb::vbCrLf + "800 bits/sec");
     EnterCommandMode();
-    const auto reply = AskLocalModem("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + 5.0f, 145);
-    if (!reply) return false;
-    if (IsNoRemoteReply(*reply)) {
-        ShowNoRemote();
-        return false;
-    }
+    if (!AskRemoteUnit("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + 5.0f, 145)) return false;
     TakeFallbackRate(m, 1);
     return true;
 }

@@ -109,8 +109,8 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         return;
     }
     const std::string caution = std::string("Caution !! - You are about to enter Command Mode") + vb::vbCrLf +
-                                "Commands entered will not be synchronized with program display" + vb::vbCrLf +
-                                "Hit F8 again to return to On-Line Mode";
+                                "Commands entered will not be synchronized with program display" +
+                                vb::vbCrLf + "Hit F8 again to return to On-Line Mode";
     if (platform::MsgBox(caution, platform::vbInformation | platform::vbOKCancel, "Kestrovin PC") !=
         platform::vbOK)
         return;

@@ -1,0 +1,455 @@
+// The receive tick and the packet parser: what each receive buffer shows in the terminal, writes to the
+// capture and download files, does to the signal bar and speed label, and leaves for the next tick; the
+// download's end, failing writes, the burn-wire watch and a buffer that never forms a packet.
+#include "shell/data_packet.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/open_files.h"
+#include "link/shared_state.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "scripted_serial.h"
+#include "shell/frm_main.h"
+
+namespace {
+
+using open_files::kCaptureFile;
+using open_files::kDownloadFile;
+using Chunks = std::vector<std::string>;
+
+constexpr const char* kCaptureFailed = "Unable to write to the capture file. Capture stopped.";
+constexpr const char* kDownloadFailed = "Unable to write to the datalogger file. Download stopped.";
+
+std::string packet(const std::string& payload, const std::string& tags = "") {
+    return "DATA(" + std::to_string(payload.size()) + "):" + payload + tags + "<EOP>";
+}
+
+// The main window on line with its port open; chunks arrive at the port and a tick takes them.
+class ReceiveTick : public testing_support::ScriptedSerialFixture {
+  protected:
+    ReceiveTick() {
+        frmMain();
+        port().setPortOpen(true);
+        gOnLine = true;
+    }
+    ~ReceiveTick() override { open_files::CloseAll(); }
+
+    testing_support::ScriptedSerial& port() { return *serials.last(); }
+
+    // `chunk` arrives, then one tick runs; returns what the terminal gained.
+    std::string tick(const std::string& chunk) {
+        const size_t before = frmMain().txtTerminal->text().size();
+        port().arriveAt(clock.monotonic(), chunk);
+        frmMain().Timer1_Timer();
+        return frmMain().txtTerminal->text().substr(before);
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void openFile(int number, const QString& name) { ASSERT_TRUE(open_files::Open(number, path(name))); }
+    std::string fileBytes(const QString& name) const {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly)) return "(no file)";
+        return file.readAll().toStdString();
+    }
+    // Capture and download both receiving, each into a fresh file.
+    void receiveIntoBothFiles(const QString& tag) {
+        openFile(kCaptureFile, tag + ".cap");
+        openFile(kDownloadFile, tag + ".log");
+        gCaptureOn = true;
+        gDLDownload = true;
+    }
+    // A download of `count` bytes running in command mode, as its start leaves it.
+    void startDownload(int32_t count, const QString& file = "download.log") {
+        openFile(kDownloadFile, file);
+        gRemoteBufferBytes = count;
+        gDLDownload = gDownloadActive = true;
+        gOnLine = false;
+    }
+    // The local modem answers the return on line.
+    void answerOnLine() { port().arriveAt(clock.monotonic() + 0.1, "\r\nCONNECT 2400\r\n"); }
+    int bar() { return frmMain().ProgressBar1[0]->value(); }
+    std::string speed() { return frmMain().lblSpeed->caption(); }
+
+    QTemporaryDir dir;
+};
+
+// --- the receive-buffer table
+
+TEST_F(ReceiveTick, ReceiveBuffersGiveTextFilesTagsAndWhatStays) {
+    const std::string bigCount = "DATA(99999999999):abc<EOP>";
+    struct Case {
+        const char* what;
+        Chunks chunks;
+        Chunks shown;         // what the terminal gains at each tick
+        std::string written;  // what each open file receives
+        std::string kept;     // gRxBuffer afterwards
+        int bar;              // 45 and "-": no packet touched them
+        std::string speed;
+    };
+    const std::vector<Case> cases = {
+        {"CR inside the payload", {"DATA(5):ab\rcd<EOP>"}, {"ab\r\ncd"}, "ab\rcd", "", 89, "0.0 Kts"},
+        {"lone LF and CR LF", {"DATA(5):a\nb\r\n<EOP>"}, {"a\r\nb\r\n"}, "a\nb\r\n", "", 89, "0.0 Kts"},
+        {"CR ends the payload, LF after it", {"DATA(2):a\r\n<EOP>"}, {"a\r\n"}, "a\r", "", 89, "0.0 Kts"},
+        {"split packet shown when complete",
+         {"DATA(5):ab", "cde<EOP>"},
+         {"", "abcde"},
+         "abcde",
+         "",
+         89,
+         "0.0 Kts"},
+        {"split inside both tags",
+         {"DAT", "A(3):x", "yz<E", "OP>"},
+         {"", "", "", "xyz"},
+         "xyz",
+         "",
+         89,
+         "0.0 Kts"},
+        {"last character alone", {"DATA(1):z<EOP", ">"}, {"", "z"}, "z", "", 89, "0.0 Kts"},
+        {"two packets and the start of a third",
+         {"DATA(2):ab<EOP>DATA(3):cde<EOP>DATA(4):f"},
+         {"abcde"},
+         "abcde",
+         "DATA(4):f",
+         89,
+         "0.0 Kts"},
+        {"the third completed by the next chunk",
+         {"DATA(2):ab<EOP>DATA(3):cde<EOP>DATA(4):f", "ghi<EOP>"},
+         {"abcde", "fghi"},
+         "abcdefghi",
+         "",
+         89,
+         "0.0 Kts"},
+        {"stray end tag before the packet",
+         {"<EOP>DATA(3):abc", "<EOP>"},
+         {"", "abc"},
+         "abc",
+         "",
+         89,
+         "0.0 Kts"},
+        {"end tag inside the payload",
+         {"DATA(7):a<EOP>b", "<EOP>"},
+         {"", "a<EOP>b"},
+         "a<EOP>b",
+         "",
+         89,
+         "0.0 Kts"},
+        {"tags come from the packet, not its payload",
+         {"DATA(6):AGC:10\r\nAGC:30 SPD:+1.50<EOP>"},
+         {"AGC:10"},
+         "AGC:10",
+         "",
+         59,
+         "1.5 Kts"},
+        {"count 0 consumed with its tags", {"DATA(0):\r\nAGC:95<EOP>"}, {""}, "", "", 0, "0.0 Kts"},
+        {"count 0 does not hold up the next", {"DATA(0):<EOP>DATA(1):z<EOP>"}, {"z"}, "z", "", 89, "0.0 Kts"},
+        {"count that is no number", {"DATA(x):junk<EOP>DATA(2):ok<EOP>"}, {"ok"}, "ok", "", 89, "0.0 Kts"},
+        {"negative count", {"DATA(-5):abc<EOP>DATA(1):z<EOP>"}, {"z"}, "z", "", 89, "0.0 Kts"},
+        {"count beyond 32 bits", {bigCount + "DATA(1):z<EOP>"}, {"z"}, "z", "", 89, "0.0 Kts"},
+        {"header end before the start tag", {"x):DATA(2):hi<EOP>"}, {"hi"}, "hi", "", 89, "0.0 Kts"},
+        {"header that never ends",
+         {"DATA(" + std::string(40, '1') + "DATA(1):z<EOP>"},
+         {"z"},
+         "z",
+         "",
+         89,
+         "0.0 Kts"},
+        {"end tag lost: the next packet is found",
+         {"DATA(2):ab" + std::string(2000, 'x'), "DATA(1):z<EOP>"},
+         {"", "z"},
+         "z",
+         "",
+         89,
+         "0.0 Kts"},
+        {"text before a start tag is not kept", {"OK\r\nnoise DAT"}, {""}, "", "DAT", 45, "-"},
+        {"payload still arriving", {"junk DATA(9):abc"}, {""}, "", "DATA(9):abc", 45, "-"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString tag = QString::number(++n);
+        frmMain().txtTerminal->setText("");
+        frmMain().ProgressBar1[0]->setValue(45);
+        frmMain().lblSpeed->setCaption("-");
+        gRxBuffer.clear();
+        receiveIntoBothFiles(tag);
+        ASSERT_EQ(c.chunks.size(), c.shown.size());
+        for (size_t i = 0; i < c.chunks.size(); ++i) EXPECT_EQ(tick(c.chunks[i]), c.shown[i]) << "tick " << i;
+        EXPECT_EQ(fileBytes(tag + ".cap"), c.written);
+        EXPECT_EQ(fileBytes(tag + ".log"), c.written);
+        EXPECT_EQ(gRxBuffer, c.kept);
+        EXPECT_EQ(bar(), c.bar);
+        EXPECT_EQ(speed(), c.speed);
+        open_files::CloseAll();
+    }
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(ReceiveTick, SignalBarStaysInItsRangeAndSpeedFollowsTheUnit) {
+    struct Case {
+        const char* tags;
+        int16_t speedUnits;
+        int bar;
+        const char* speed;
+    };
+    const Case cases[] = {
+        {"AGC:30", 0, 59, "0.0 Kts"},           {"AGC:95", 0, 0, "0.0 Kts"},
+        {"AGC:-5", 0, 89, "0.0 Kts"},           {"", 0, 89, "0.0 Kts"},
+        {"SPD:+1.50", 0, 89, "1.5 Kts"},        {"SPD:+1.50", 1, 89, "2.8 Km/H"},
+        {"AGC:89 SPD:-2.25", 0, 0, "-2.3 Kts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tags);
+        gSpeedUnits = c.speedUnits;
+        EXPECT_EQ(tick(packet("p", std::string("\r\n") + c.tags)), "p");
+        EXPECT_EQ(bar(), c.bar);
+        EXPECT_EQ(speed(), c.speed);
+    }
+}
+
+TEST_F(ReceiveTick, WithoutPacketsOnlyDirectCommandModeShowsWhatCame) {
+    EXPECT_EQ(tick("OK\r\n"), "");
+    gDiagCommandMode = true;
+    EXPECT_EQ(tick("OK\r\n"), "OK\r\n");
+    // A packet still shows as a packet.
+    EXPECT_EQ(tick(packet("a\nb")), "a\r\nb");
+}
+
+TEST_F(ReceiveTick, BufferStaysBoundedWhateverArrives) {
+    gDiagCommandMode = true;
+    const std::string reply = std::string(998, 'r') + "\r\n";
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(tick(reply), reply);
+    EXPECT_LT(gRxBuffer.size(), 5u);
+
+    // A count larger than any packet, then a long stream: dropped, the packet after it found.
+    tick("DATA(30000):");
+    for (int i = 0; i < 100; ++i) tick(reply);
+    EXPECT_LT(gRxBuffer.size(), 40000u);
+    gDiagCommandMode = false;
+    EXPECT_EQ(tick(std::string(40000, 's') + packet("z")), "z");
+    EXPECT_EQ(gRxBuffer, "");
+}
+
+// --- the download's end
+
+TEST_F(ReceiveTick, DownloadEndsWhenTheFileReachesTheCount) {
+    const std::string kilobyte(1000, 'k');
+    struct Case {
+        const char* what;
+        Chunks payloads;
+        size_t fileSize;
+    };
+    const Case cases[] = {
+        {"exactly the count", {kilobyte, kilobyte, kilobyte, kilobyte, std::string(999, 'k'), "k"}, 5000},
+        {"past the count", {kilobyte, kilobyte, kilobyte, kilobyte, std::string(1003, 'k')}, 5003},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QString::fromLatin1(c.what) + ".log";
+        startDownload(5000, file);
+        for (size_t i = 0; i + 1 < c.payloads.size(); ++i) tick(packet(c.payloads[i]));
+        EXPECT_TRUE(gDownloadActive);
+        EXPECT_TRUE(dialogs.boxes().empty());
+
+        answerOnLine();
+        tick(packet(c.payloads.back()));
+        EXPECT_FALSE(gDownloadActive);
+        EXPECT_FALSE(gDLDownload);
+        EXPECT_FALSE(open_files::IsOpen(kDownloadFile));
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].text, "Download Complete");
+        EXPECT_EQ(dialogs.boxes()[0].style, platform::vbOKOnly);
+        EXPECT_EQ(dialogs.boxes()[0].title, "KestrovinPC");
+        EXPECT_EQ(port().writes().back().bytes, "ATO\r");
+        EXPECT_TRUE(gOnLine);
+        // Later data goes to the terminal only.
+        EXPECT_EQ(tick(packet("after")), "after");
+        EXPECT_EQ(fileBytes(file).size(), c.fileSize);
+        dialogs = testing_support::ScriptedDialogs();
+    }
+}
+
+// Records what the program's state is while a box is open, and lets a tick run inside it.
+class BoxWatch : public platform::Dialogs {
+  public:
+    explicit BoxWatch(platform::Dialogs& inner, std::function<void()> whileOpen)
+        : inner_(inner), whileOpen_(std::move(whileOpen)) {}
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        whileOpen_();
+        return inner_.messageBox(text, style, title);
+    }
+    void runModal(platform::Form& form) override { inner_.runModal(form); }
+
+  private:
+    platform::Dialogs& inner_;
+    std::function<void()> whileOpen_;
+};
+
+TEST_F(ReceiveTick, DownloadIsOverBeforeItsBoxAndATickInsideItTouchesNothing) {
+    startDownload(3);
+    bool active = true, requested = true, open = true;
+    std::string shownInside;
+    BoxWatch watch(dialogs, [&] {
+        active = gDownloadActive;
+        requested = gDLDownload;
+        open = open_files::IsOpen(kDownloadFile);
+        shownInside = tick(packet("xyz"));
+    });
+    platform::setDialogs(&watch);
+    answerOnLine();
+    tick(packet("abc"));
+    platform::setDialogs(&dialogs);
+    EXPECT_FALSE(active);
+    EXPECT_FALSE(requested);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(shownInside, "xyz");
+    EXPECT_EQ(fileBytes("download.log"), "abc");
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Download Complete"});
+}
+
+// The download window, as the download leaves it shown: its bar follows the file.
+class DownloadWindow : public platform::Form {
+  public:
+    DownloadWindow() : platform::Form("frmDLing") {
+        ProgressBar1 = new QProgressBar(this);
+        ProgressBar1->setObjectName("ProgressBar1");
+        load();
+    }
+    QProgressBar* ProgressBar1;
+};
+
+TEST_F(ReceiveTick, DownloadWindowShowsTheFileLengthAndGoesAtTheEnd) {
+    DownloadWindow window;
+    window.ProgressBar1->setRange(0, 10);
+    window.Show();
+    startDownload(10);
+    tick(packet("1234"));
+    EXPECT_EQ(window.ProgressBar1->value(), 4);
+    answerOnLine();
+    tick(packet("567890abc"));
+    EXPECT_EQ(window.ProgressBar1->value(), 10);  // held at its maximum
+    EXPECT_FALSE(window.isVisible());
+}
+
+// --- writes that fail
+
+TEST_F(ReceiveTick, CaptureThatCannotBeWrittenStopsWithABox) {
+    ASSERT_TRUE(open_files::Open(kCaptureFile, "/dev/full"));
+    gCaptureOn = true;
+    EXPECT_EQ(tick(packet("abc")), "abc");  // the terminal still shows it
+    EXPECT_FALSE(gCaptureOn);
+    EXPECT_FALSE(open_files::IsOpen(kCaptureFile));
+    EXPECT_EQ(frmMain().StatusBar1->panel(4), "CAPTURE OFF");
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kCaptureFailed);
+    EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
+    EXPECT_EQ(tick(packet("def")), "def");
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+}
+
+// Files may grow to `bytes` only while this lives; a write past it fails instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(ReceiveTick, CaptureBytesWrittenBeforeAFailureStay) {
+    openFile(kCaptureFile, "capture.cap");
+    gCaptureOn = true;
+    {
+        const FileSizeLimit limit(6);
+        tick(packet("abc"));
+        tick(packet("def"));
+        tick(packet("ghi"));  // the disk is full
+    }
+    EXPECT_FALSE(gCaptureOn);
+    EXPECT_EQ(fileBytes("capture.cap"), "abcdef");
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kCaptureFailed});
+}
+
+TEST_F(ReceiveTick, DownloadThatCannotBeWrittenEndsAndReturnsOnLine) {
+    startDownload(100);
+    open_files::Close(kDownloadFile);
+    ASSERT_TRUE(open_files::Open(kDownloadFile, "/dev/full"));
+    answerOnLine();
+    tick(packet("abc"));
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(open_files::IsOpen(kDownloadFile));
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kDownloadFailed);
+    EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
+    EXPECT_EQ(port().writes().back().bytes, "ATO\r");
+    EXPECT_TRUE(gOnLine);
+}
+
+// --- the burn-wire watch
+
+TEST_F(ReceiveTick, BurnWireMessageIsNoticedWholeOrSplit) {
+    const std::string message = "Burn Wire Released, unit tilted";
+    struct Case {
+        const char* what;
+        bool pending;
+        Chunks chunks;
+        bool box;
+    };
+    const Case cases[] = {
+        {"in one chunk", true, {"\r\n" + message + "\r\n"}, true},
+        {"split across two chunks", true, {"\r\nBurn Wire Rel", "eased, unit tilted\r\n"}, true},
+        {"split across three chunks", true, {"Burn Wire", " Released, unit", " tilted"}, true},
+        {"no release pending", false, {message}, false},
+        {"other text", true, {"Burn Wire ", "Rel", "ay"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = dialogs.boxes().size();
+        gReleasePending = c.pending;
+        for (const std::string& chunk : c.chunks) tick(chunk);
+        ASSERT_EQ(dialogs.boxes().size(), before + (c.box ? 1 : 0));
+        if (c.box) {
+            EXPECT_EQ(dialogs.boxes().back().text,
+                      "The Vexlo Modem has been released. Use the Auto-Range command to track it.");
+            EXPECT_EQ(dialogs.boxes().back().style, platform::vbInformation);
+            EXPECT_EQ(dialogs.boxes().back().title, "KestrovinPC");
+            EXPECT_FALSE(gReleasePending);
+        }
+        gReleasePending = false;
+        tick("\r\n");  // forgets the stream
+    }
+}
+
+TEST_F(ReceiveTick, ChunkWatchFindsTheTextOnce) {
+    ChunkWatch watch("abc");
+    EXPECT_FALSE(watch.seen("xa"));
+    EXPECT_TRUE(watch.seen("bc"));
+    EXPECT_FALSE(watch.seen("c"));  // the "ab" before it was used up
+    EXPECT_TRUE(watch.seen("abcab"));
+    EXPECT_TRUE(watch.seen("c"));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The program against the simulated modem, run in a folder of its own (the settings file is written
+// there at the end of a run). start() runs the whole start-up to the terminal on line with unit 7; a test
+// arranges faults on `modem` before it.
+// The simulated modem first: its header must not meet Qt's keyword macros.
+// clang-format off
+#include "sim_fixture.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "link/settings_file.h"
+#include "shell/frm_id_select.h"
+#include "shell/frm_splash.h"
+
+namespace shell_testing {
+
+using Lines = std::vector<std::string>;
+
+// Names each case of a table after its `name` field.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+        return param.param.name;
+    }
+};
+
+class StartedProgram : public testing_support::SimFixture {
+  protected:
+    StartedProgram() { QDir::setCurrent(folder_.path()); }
+    ~StartedProgram() override {
+        dialogs.verifyAllUsed();
+        QDir::setCurrent(saved_);
+    }
+
+    void start() {
+        answerIdWindow();
+        StartProgram();
+    }
+    // The start-up's remote-ID window will be answered with unit 7.
+    void answerIdWindow() {
+        dialogs.expectModal("frmIDSelect", [](platform::Form&) {
+            frmIDSelect().txtID->setText("7");
+            frmIDSelect().cmdOK_Click();
+        });
+    }
+
+    // How many command lines the modem has received so far, for sentSince.
+    size_t mark() const { return modem.commandsSent().size(); }
+    Lines sentSince(size_t mark) const {
+        const Lines all = modem.commandsSent();
+        return Lines(all.begin() + static_cast<long>(mark), all.end());
+    }
+
+    bool configFileWritten() const { return QFile::exists(ConfigFilePath()); }
+
+  private:
+    QString saved_ = QDir::currentPath();
+    QTemporaryDir folder_;
+};
+
+}  // namespace shell_testing
