@@ -8,18 +8,14 @@
 
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "shell/frm_main.h"
+#include "shell/menu_states.h"
 
 namespace {
 
 // Longest speed-of-sound value read: anything after it is not part of the number.
 constexpr long kSoundSpeedChars = 9;
 
-void showCommandsEchoed() {
-    gViewCommands = true;
-    frmMain().mnuDiagViewEnable->setChecked(true);
-    frmMain().mnuDiagViewDisable->setChecked(false);
-}
+void showCommandsEchoed() { SetCommandView(true); }
 
 // One link or unit key: how its value is written (nothing: no line) and how a read value is taken.
 struct LinkSetting {

@@ -1,6 +1,7 @@
 #include "link/shared_state.h"
 
 #include "shell/frm_main.h"
+#include "shell/menu_states.h"
 
 #define KESTROVIN_DEFINE(type, name) type name{};
 KESTROVIN_SHARED_STATE(KESTROVIN_DEFINE)
@@ -43,8 +44,8 @@ void InitGlobals() {
     gChatMode = true;
 
     // The first touch of the main window loads it, hidden: its load handler runs here.
-    frmMain().mnuDiagViewDisable->setChecked(true);
-    frmMain().mnuFileChat->setChecked(true);
+    SetCommandView(false);
+    SetChatMode(true);
     frmMain().mnuAccCommQTVSend->setEnabled(false);
 
     gLocalS09Flag = false;

@@ -17,12 +17,7 @@ namespace {
 
 class SettingsFile : public LinkFixture {
   protected:
-    SettingsFile() : saved_(QDir::currentPath()) {
-        EXPECT_TRUE(folder_.isValid());
-        QDir::setCurrent(folder_.path());
-        InitGlobals();
-    }
-    ~SettingsFile() override { QDir::setCurrent(saved_); }
+    SettingsFile() { InitGlobals(); }
 
     static void putFile(const std::string& bytes) {
         QFile file(kConfigFileName);
@@ -34,11 +29,7 @@ class SettingsFile : public LinkFixture {
         if (!file.open(QIODevice::ReadOnly)) return "<no file>";
         return file.readAll().toStdString();
     }
-    QStringList filesInFolder() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-  private:
-    QTemporaryDir folder_;
-    QString saved_;
+    QStringList filesInFolder() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(SettingsFile, WithoutAFileTheStartValuesStayAndTheEndOfTheRunCreatesIt) {

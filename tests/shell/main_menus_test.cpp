@@ -17,14 +17,12 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "platform/dialogs.h"
-#include "platform/settings_store.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_main.h"

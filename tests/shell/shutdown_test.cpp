@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// The program against the simulated modem, run in a folder of its own (the settings file is written
-// there at the end of a run). start() runs the whole start-up to the terminal on line with unit 7; a test
+// The program against the simulated modem (the fixture runs each test in a folder of its own, where the
+// settings file is written at the end of a run). start() runs the whole start-up to the terminal on line with unit 7; a test
 // arranges faults on `modem` before it.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
@@ -33,11 +33,7 @@ struct CaseName {
 
 class StartedProgram : public testing_support::SimFixture {
   protected:
-    StartedProgram() { QDir::setCurrent(folder_.path()); }
-    ~StartedProgram() override {
-        dialogs.verifyAllUsed();
-        QDir::setCurrent(saved_);
-    }
+    ~StartedProgram() override { dialogs.verifyAllUsed(); }
 
     void start() {
         answerIdWindow();
@@ -61,8 +57,6 @@ class StartedProgram : public testing_support::SimFixture {
     bool configFileWritten() const { return QFile::exists(ConfigFilePath()); }
 
   private:
-    QString saved_ = QDir::currentPath();
-    QTemporaryDir folder_;
 };
 
 }  // namespace shell_testing

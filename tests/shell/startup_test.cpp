@@ -33,21 +33,10 @@ using modemsim::TranscriptEvent;
 
 const std::string kCrLf = "\r\n";
 
-// The start-up of a fresh program in a folder of its own (it reads and may write its settings file there).
+// The start-up of a fresh program (the fixture gives it a folder of its own for its settings file).
 class Startup : public testing_support::SimFixture {
   protected:
-    Startup() {
-        QDir::setCurrent(folder_.path());
-        modem.onCommand([this](const std::string& c) -> std::optional<std::string> {
-            const auto it = answers_.find(c);
-            if (it == answers_.end()) return std::nullopt;
-            return it->second;
-        });
-    }
-    ~Startup() override {
-        dialogs.verifyAllUsed();
-        QDir::setCurrent(saved_);
-    }
+    ~Startup() override { dialogs.verifyAllUsed(); }
 
     // Runs the whole start-up; the remote-ID window is answered with unit 7.
     void run() {
@@ -60,7 +49,7 @@ class Startup : public testing_support::SimFixture {
     }
 
     // The local modem answers `command` with `text` in place of its own reply.
-    void answer(const std::string& command, const std::string& text) { answers_[command] = text; }
+    void answer(const std::string& command, const std::string& text) { modem.answer(command, text); }
     // The start-up's register dump shows these values in place of the modem's own.
     void dumpShows(std::map<int, int> values) {
         modemsim::Registers regs = modem.registers();
@@ -88,9 +77,6 @@ class Startup : public testing_support::SimFixture {
     }
 
   private:
-    std::map<std::string, std::string> answers_;
-    QString saved_ = QDir::currentPath();
-    QTemporaryDir folder_;
 };
 
 // A start-up run once per row of a table of cases.

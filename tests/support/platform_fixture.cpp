@@ -1,12 +1,15 @@
 #include "platform_fixture.h"
 
+#include <QDir>
+
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/mouse_pointer.h"
 
 namespace testing_support {
 
-PlatformFixture::PlatformFixture() {
+PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
+    QDir::setCurrent(workFolder_.path());
     platform::setClock(&clock);
     platform::setDialogs(&dialogs);
     platform::setSettingsStore(&settings);
@@ -23,6 +26,7 @@ PlatformFixture::~PlatformFixture() {
     platform::setDialogs(nullptr);
     platform::setSettingsStore(nullptr);
     platform::setProgramEnder(nullptr);
+    QDir::setCurrent(previousFolder_);
 }
 
 }  // namespace testing_support

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,9 @@ int waitMs(const modemsim::SimModem& modem, double now) {
     return ms <= 0 ? 0 : std::min(kIdleMs, static_cast<int>(ms) + 1);
 }
 
-void serve(int master, modemsim::SimModem& modem, const std::function<double()>& now, bool watchStdin) {
+// `afterArrival` runs after each piece the program wrote has reached the modem.
+void serve(int master, modemsim::SimModem& modem, const std::function<double()>& now, bool watchStdin,
+           const std::function<void()>& afterArrival) {
     // Nobody has the slave open yet.
     bool portOpen = false;
     modem.portClosed();
@@ -136,7 +139,10 @@ void serve(int master, modemsim::SimModem& modem, const std::function<double()>&
         }
         if (portOpen) {
             const std::string arrived = readSome(master);
-            if (!arrived.empty()) modem.hostWrite(arrived);
+            if (!arrived.empty()) {
+                modem.hostWrite(arrived);
+                afterArrival();
+            }
         }
         const std::string due = modem.takeDue();
         if (portOpen) writeOut(master, due);
@@ -171,10 +177,14 @@ int main(int argc, char** argv) {
     };
     modemsim::SimModem modem(now);
     modemsim::applyScenario(scenario, modem);
+    std::optional<modemsim::LineAnswers> lineAnswers;
+    if (scenario.answerLines) lineAnswers.emplace(scenario.remoteId, *scenario.answerLines);
 
     std::printf("READY %s\n", slave.c_str());
     std::fflush(stdout);
-    serve(master, modem, now, scenario.watchStdin);
+    serve(master, modem, now, scenario.watchStdin, [&] {
+        if (lineAnswers) lineAnswers->poll(modem);
+    });
 
     removeLink(scenario.link, slave);
     ::close(master);

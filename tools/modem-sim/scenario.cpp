@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "modem-sim/replies.h"
+
 namespace modemsim {
 namespace {
 
@@ -40,7 +42,9 @@ using Flag = std::function<void(Scenario&)>;
 // An option with a value: false when the value is malformed.
 using Valued = std::function<bool(Scenario&, const std::string&)>;
 
-Valued text(std::string Scenario::*field) {
+// A text field, plain or optional.
+template <typename T>
+Valued text(T Scenario::*field) {
     return [=](Scenario& s, const std::string& value) {
         s.*field = value;
         return true;
@@ -117,6 +121,7 @@ const std::map<std::string, Valued>& valued() {
         {"--chunk", whole<size_t>(&Scenario::chunkBytes, 0, 4096)},
         {"--reg", registerList(&Scenario::localRegs)},
         {"--remote-reg", registerList(&Scenario::remoteRegs)},
+        {"--answer-lines", text(&Scenario::answerLines)},
     };
     return table;
 }
@@ -173,7 +178,9 @@ std::string usage() {
            "  --burn-released       a burn-wire unit that has let go\n"
            "  --buffer-bytes N      bytes in its datalogger\n"
            "  --garbled-status N    its next N status replies fail their CRC\n"
-           "  --remote-reg N=V      set its register N (repeatable)\n";
+           "  --remote-reg N=V      set its register N (repeatable)\n"
+           "  --answer-lines TEXT   answers every line typed to it on line with a data packet carrying "
+           "TEXT\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -198,6 +205,15 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     if (s.rangeMetres) unit.rangeMetres = *s.rangeMetres;
     if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
+}
+
+void LineAnswers::poll(SimModem& modem) {
+    if (!modem.hasRemote(id_)) return;
+    const RemoteUnit& unit = modem.remote(id_);
+    for (size_t end = unit.received.find('\r', seen_); end != std::string::npos;
+         end = unit.received.find('\r', end + 1))
+        modem.sendFromRemote(reply::dataPacket(payload_), modem.roundTrip(unit));
+    seen_ = unit.received.size();
 }
 
 }  // namespace modemsim

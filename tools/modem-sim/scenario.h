@@ -24,6 +24,7 @@ struct Scenario {
     bool burnReleased = false;
     int garbledStatus = 0;
     std::vector<std::pair<int, int>> remoteRegs;
+    std::optional<std::string> answerLines;  // the payload of the packet that answers each typed line
 
     bool silentLocal = false;
     bool busyLocal = false;
@@ -45,5 +46,18 @@ std::string usage();
 
 // Puts the scenario into the modem: local registers and faults, and the remote unit.
 void applyScenario(const Scenario& scenario, SimModem& modem);
+
+// A remote unit that answers every line typed to it on line (ended by CR) with a data packet carrying
+// `payload`, one acoustic round trip later. poll() looks at what has reached the unit since its last call.
+class LineAnswers {
+  public:
+    LineAnswers(int remoteId, std::string payload) : id_(remoteId), payload_(std::move(payload)) {}
+    void poll(SimModem& modem);
+
+  private:
+    int id_;
+    std::string payload_;
+    size_t seen_ = 0;
+};
 
 }  // namespace modemsim

@@ -111,6 +111,8 @@ class SimModem {
     // Bytes a remote unit sends over the link (data packets, the burn-wire message), reaching the port
     // `delay` seconds from now; ReplyFault and chunking apply as to replies.
     void sendFromRemote(const std::string& bytes, double delay = 0.0);
+    // Seconds from a command to the unit's answer: the acoustic overhead and the sound's way there and back.
+    double roundTrip(const RemoteUnit& unit) const;
 
     const Transcript& transcript() const { return transcript_; }
     std::vector<std::string> commandsSent() const { return transcript_.commandsSent(); }
@@ -141,7 +143,6 @@ class SimModem {
     bool runRegisterCommand(const std::string& cmd);
     void writeRegister(int number, int value);
     void acoustic(int id, const Answer& answer);
-    double roundTrip(const RemoteUnit& unit) const;
     RemoteUnit* reachable(int id);
     int nearestReachable();  // -1 when no unit is in range
     bool lineSpeedMatches() const;
