@@ -1,7 +1,8 @@
 // What the receive path costs: packets of 200 bytes through the main window's receive tick, the packet
 // parser and the terminal pane, one packet a tick, with the window shown so the pane lays its text out.
 // Prints packets per second and how much slower the last 1,000 packets went than the first 1,000 (the
-// terminal keeps everything, so a cost that grows with its text shows here).
+// terminal keeps everything, so a cost that grows with its text shows here). A shorter second run sends
+// payloads without any line end, as binary data comes: the pane then holds one ever longer line.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kPackets = 20000;
-constexpr int kWindow = 1000;
 constexpr size_t kPayloadBytes = 200;
 constexpr double kFastestLineChars = 1920;  // 19200 bit/s, 10 bits a character
 
@@ -64,7 +63,7 @@ std::string payload(bool lines, int n) {
     return p;
 }
 
-void run(const char* what, bool lines, FedSerial& serial) {
+void run(const char* what, bool lines, int packets, int window, FedSerial& serial) {
     using Clock = std::chrono::steady_clock;
     FrmMain& m = frmMain();
     m.txtTerminal->setText("");
@@ -72,18 +71,18 @@ void run(const char* what, bool lines, FedSerial& serial) {
     std::vector<double> windows;
     const auto start = Clock::now();
     auto windowStart = start;
-    for (int i = 1; i <= kPackets; ++i) {
+    for (int i = 1; i <= packets; ++i) {
         serial.feed(packet(payload(lines, i)));
         m.Timer1_Timer();
         if (i % 100 == 0) platform::DoEvents();  // the repaints between ticks
-        if (i % kWindow == 0) {
+        if (i % window == 0) {
             const auto now = Clock::now();
             windows.push_back(std::chrono::duration<double>(now - windowStart).count());
             windowStart = now;
         }
     }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
-    const double perSecond = kPackets / total;
+    const double perSecond = packets / total;
     std::printf(
         "%s: %d packets in %.2f s = %.0f packets/s (%.0f payload characters/s, %.0f x the fastest "
         "serial line); last %d / first %d = %.2f; terminal %zu characters\n",
@@ -109,8 +108,8 @@ int main(int argc, char** argv) {
     m.show();
     gOnLine = true;
 
-    run("text lines", true, *serials.last);
-    run("no line ends", false, *serials.last);
+    run("text lines", true, 20000, 1000, *serials.last);
+    run("no line ends", false, 1000, 100, *serials.last);
 
     platform::FormRegistry::instance().resetAll();
     return 0;

@@ -22,14 +22,17 @@ void closePortIfOpen() {
         frmMain().MSComm1->setPortOpen(false);
 }
 
-// The system asks the program to end: the main window closes as when the desktop logs out. Asked again
-// while that close still runs (or before there is a main window), the program ends at once.
+// The system asks the program to end: the main window closes as when the desktop logs out, and once it
+// has closed the program ends there, even when the request came in the middle of an operation (the
+// operation would otherwise go on talking to a closed port). Asked again while that close still runs (or
+// before there is a main window), the program ends at once.
 void onTerminationRequest() {
     static bool closing = false;
     if (closing || !frmMainLoaded()) platform::EndProgram();
     closing = true;
-    frmMain().Unload(platform::vbAppWindows);
+    const bool closed = frmMain().Unload(platform::vbAppWindows);
     closing = false;
+    if (closed) platform::EndProgram();
 }
 
 // Runs the event loop until the main window has been unloaded.
@@ -54,9 +57,8 @@ int main(int argc, char** argv) {
 
     platform::TerminationRequests requests(onTerminationRequest);
 #if QT_CONFIG(sessionmanager)
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
-        if (frmMainLoaded()) frmMain().Unload(platform::vbAppWindows);
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [](QSessionManager&) { onTerminationRequest(); });
 #endif
 
     StartProgram();

@@ -47,8 +47,10 @@ void FrmIDSelect::Form_Load() {
 
 void FrmIDSelect::cmdOK_Click() {
     // The text may also have been preset by code, past the validator: anything but digits gives 0.
-    gRemoteId = dialog_helpers::LeadingWholeNumber(platform::toBytes(txtID->text())).value_or(0);
-    gNewRemoteId = gRemoteId;
+    // The entered ID is applied by the remote contact, which writes it into the local modem first when it
+    // differs from the one the modem holds: on-line data goes to the unit the modem holds, and it must be
+    // the unit the program talks to.
+    gNewRemoteId = dialog_helpers::LeadingWholeNumber(platform::toBytes(txtID->text())).value_or(0);
     platform::setMousePointer(platform::Pointer::Hourglass);
     Unload();
 }

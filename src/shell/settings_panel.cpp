@@ -1,6 +1,5 @@
 // The settings panel: bit rate and power of each side and the remote ID, each with its SET; Undo; and the
 // warning about a change not yet set.
-#include <optional>
 #include <string>
 
 #include "link/command_exchange.h"
@@ -9,7 +8,6 @@
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 #include "shell/remote_contact.h"
 
 namespace {
@@ -52,50 +50,34 @@ void ShowStored(platform::Label& label, const std::string& text) {
     label.setForeColor(platform::kBlack);
 }
 
-// One command to the local modem with its wait; false when the modem did not answer (frmNoLocal ran).
-bool AskLocal(const std::string& command, float seconds, int16_t count) {
-    SendCommand(command);
-    if (!WaitForResponse(seconds, count).empty()) return true;
-    frmNoLocal().ShowModal();
-    return false;
-}
-
-// One command for the remote unit; nothing when a modem was silent (its window has run).
-std::optional<std::string> AskRemote(const std::string& command, float seconds, int16_t count) {
+// Both exchanges with the remote unit show the wait in the status bar first.
+void ShowWaiting() {
     frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
-    SendCommand(command);
-    std::string reply = WaitForResponse(seconds, count);
-    if (reply.empty()) {
-        frmNoLocal().ShowModal();
-        return std::nullopt;
-    }
-    return reply;
 }
 
 bool SetLocalBaud(int index) {
-    if (!AskLocal("ATS4=" + vb::Dec(index + 1), 2.0f, 21) || !AskLocal("AT&W", 3.0f, 21)) return false;
+    if (!AskLocalModem("ATS4=" + vb::Dec(index + 1), 2.0f, 21) || !AskLocalModem("AT&W", 3.0f, 21))
+        return false;
     gBaudIndex[1] = static_cast<int16_t>(index);
     return true;
 }
 
 bool SetRemoteBaud(int index) {
-    const auto reply =
-        AskRemote("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1), gRemoteTimeout + 5.0f, 145);
-    if (!reply) return false;
-    if (IsNoRemoteReply(*reply)) {
-        ShowNoRemote();
+    ShowWaiting();
+    if (!AskRemoteUnit("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1), gRemoteTimeout + 5.0f,
+                       145))
         return false;
-    }
     gBaudIndex[2] = static_cast<int16_t>(index);
     return true;
 }
 
 bool SetLocalPower(int level) {
-    return AskLocal("ATS6=" + vb::Dec(level), 2.0f, 2) && AskLocal("AT&W", 3.0f, 21);
+    return AskLocalModem("ATS6=" + vb::Dec(level), 2.0f, 2) && AskLocalModem("AT&W", 3.0f, 21);
 }
 
 bool SetRemotePower(int level) {
-    auto reply = AskRemote("AT$P" + vb::Dec(gRemoteId) + ",0" + vb::Dec(level), gRemoteTimeout, 2);
+    ShowWaiting();
+    auto reply = AskLocalModem("AT$P" + vb::Dec(gRemoteId) + ",0" + vb::Dec(level), gRemoteTimeout, 2);
     if (!reply) return false;
     // The phrase may come in two pieces, the first upper-cased by the wait: compared in any case.
     *reply += WaitAndReadPort(1.0f);
@@ -204,7 +186,7 @@ void FrmMain::cmdRemoteSet_Click() {
     gRemoteFound = false;
     if (gOnLine) {
         EnterCommandMode();
-        if (!AskLocal("ATS14=" + vb::Dec(id), 2.0f, 2) || !AskLocal("AT&W", 2.0f, 21)) return;
+        if (!AskLocalModem("ATS14=" + vb::Dec(id), 2.0f, 2) || !AskLocalModem("AT&W", 2.0f, 21)) return;
         DetectRemoteModem();
     }
     lblRemoteID->setForeColor(platform::kBlack);

@@ -1,6 +1,9 @@
 // A remote unit that answers each line typed to it on line with a data packet (--answer-lines).
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "modem-sim/replies.h"
 #include "modem-sim/scenario.h"
 #include "sim_line.h"

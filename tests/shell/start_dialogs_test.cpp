@@ -221,8 +221,9 @@ TEST_F(StartDialogs, IdEntryTakesTheNumberTyped) {
         platform::setMousePointer(platform::Pointer::Default);
         dialogs.expectModal("frmIDSelect", [](Form&) { frmIDSelect().cmdOK->click(); });
         frmIDSelect().ShowModal();
-        EXPECT_EQ(gRemoteId, c.id) << c.preset;
-        EXPECT_EQ(gNewRemoteId, c.id);
+        // The entry waits for the remote contact, which writes it into the local modem when it is new.
+        EXPECT_EQ(gNewRemoteId, c.id) << c.preset;
+        EXPECT_EQ(gRemoteId, 55);
         EXPECT_EQ(platform::mousePointer(), platform::Pointer::Hourglass);
         EXPECT_FALSE(frmIDSelectLoaded());
     }

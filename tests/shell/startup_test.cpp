@@ -131,6 +131,22 @@ TEST_F(Startup, HealthyModemIsPreparedAndTheRunGoesOnLine) {
     EXPECT_EQ(modem.reg(11), 1);
 }
 
+// A unit other than the one the local modem holds: the modem gets the new ID before the contact, so
+// on-line data goes to the unit the program talks to.
+TEST_F(Startup, AnotherRemoteIdIsWrittenIntoTheLocalModemBeforeTheContact) {
+    modem.addRemote(12, modemsim::UnitType::Modem);
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) {
+        frmIDSelect().txtID->setText("12");
+        frmIDSelect().cmdOK_Click();
+    });
+    StartProgram();
+
+    EXPECT_EQ(between("ATT1", "ATO"), (Lines{"ATS14=12", "ATS6=8", "AT&W", "ATEC12:ER44", "ATEC12,EQ"}));
+    EXPECT_EQ(modem.reg(14), 12);
+    EXPECT_EQ(gRemoteId, 12);
+    EXPECT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
+}
+
 TEST_F(Startup, ModemLeftEchoingIsDetectedAndItsEchoSwitchedOff) {
     modem.setEcho(true);  // S3 = 130
     run();
