@@ -86,8 +86,8 @@ void run(const char* what, bool lines, int packets, int window, FedSerial& seria
     std::printf(
         "%s: %d packets in %.2f s = %.0f packets/s (%.0f payload characters/s, %.0f x the fastest "
         "serial line); last %d / first %d = %.2f; terminal %zu characters\n",
-        what, kPackets, total, perSecond, perSecond * kPayloadBytes,
-        perSecond * kPayloadBytes / kFastestLineChars, kWindow, kWindow, windows.back() / windows.front(),
+        what, packets, total, perSecond, perSecond * kPayloadBytes,
+        perSecond * kPayloadBytes / kFastestLineChars, window, window, windows.back() / windows.front(),
         m.txtTerminal->text().size());
 }
 
