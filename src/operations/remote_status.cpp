@@ -14,13 +14,12 @@
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "shell/frm_main.h"
+#include "shell/link_displays.h"
 #include "transfer/remote_buffer.h"
 
 namespace {
 
 // The signal bar runs from 0 (no signal) to this, reached at an AGC of 0.
-constexpr int kSignalBarMax = 89;
-constexpr double kKnotsToKmh = 1.852;
 
 enum class Parsed { Good, Garbled, Silent };
 
@@ -84,16 +83,6 @@ void ShowDataloggerSwitch(double value) {
     frmMain().mnuDataloggerEnable->setEnabled(!on);
 }
 
-void ShowSpeed(double knots) {
-    frmMain().lblSpeed->setCaption(gSpeedUnits == 1 ? vb::Format(knots * kKnotsToKmh, "0.0") + " Km/H"
-                                                    : vb::Format(knots, "0.0") + " Kts");
-}
-
-void ShowSignal(int16_t agc) {
-    const int bar = agc < kSignalBarMax ? kSignalBarMax - agc : 0;
-    frmMain().ProgressBar1[0]->setValue(std::min(bar, kSignalBarMax));
-}
-
 // Takes each field as soon as it is read and accepted; a later garbled field does not undo earlier ones.
 Parsed ApplyStatusFields(const std::string& reply, float timeout) {
     if (!CrcPasses(reply)) return Parsed::Garbled;
@@ -131,8 +120,8 @@ Parsed ApplyStatusFields(const std::string& reply, float timeout) {
     if (!agc) return Parsed::Garbled;
     const auto speed = field.next("SPD:", 5);
     if (!speed) return Parsed::Garbled;
-    ShowSpeed(*speed);
-    ShowSignal(vb::CInt(*agc));
+    ShowRelativeSpeed(*speed);
+    ShowSignalLevel(vb::CInt(*agc));
     return Parsed::Good;
 }
 

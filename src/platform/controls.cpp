@@ -159,6 +159,7 @@ RichText::RichText(QWidget* parent) : QPlainTextEdit(parent) {
 void RichText::setText(const std::string& bytes) {
     text_ = bytes;
     pendingCR_ = false;
+    shownLineLength_ = 0;
     {
         // One change notice per assignment: the clear before new text is not a change of its own.
         const QSignalBlocker quiet(bytes.empty() ? nullptr : this);
@@ -180,7 +181,15 @@ void RichText::render(const std::string& bytes) {
         const bool lfOfPair = pendingCR_ && c == '\n';
         pendingCR_ = c == '\r';
         if (lfOfPair) continue;
-        shown += (c == '\r' || c == '\n') ? QChar('\n') : QChar(static_cast<uchar>(c));
+        const bool lineEnd = c == '\r' || c == '\n';
+        // Data without line ends (a binary download) would make one ever longer line, which the pane lays
+        // out again on every append: the display wraps it; the kept bytes stay as they came.
+        if (!lineEnd && shownLineLength_ == kLongestShownLine) {
+            shown += QChar('\n');
+            shownLineLength_ = 0;
+        }
+        shown += lineEnd ? QChar('\n') : QChar(static_cast<uchar>(c));
+        shownLineLength_ = lineEnd ? 0 : shownLineLength_ + 1;
     }
     if (shown.isEmpty()) return;
     QTextCursor end(document());

@@ -107,8 +107,10 @@ class RichText : public QPlainTextEdit {
 
   private:
     void render(const std::string& bytes);
+    static constexpr int kLongestShownLine = 1000;
     std::string text_;
-    bool pendingCR_ = false;  // the text ends in a CR whose LF, if it comes, is part of the same break
+    bool pendingCR_ = false;
+    int shownLineLength_ = 0;  // the text ends in a CR whose LF, if it comes, is part of the same break
 };
 
 // An animation control: plays a clip held in the program's resources. A clip is a PNG strip of frames

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "shell/frm_main.h"
+#include "shell/link_displays.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr std::string_view kSignalTag = "AGC:";
 constexpr std::string_view kSpeedTag = "SPD:";
 constexpr long kSignalWidth = 2;
 constexpr long kSpeedWidth = 5;
-constexpr int kSignalBarMax = 89;
-constexpr double kKnotsToKmh = 1.852;
 
 // Limits that keep a garbled header or a lost end tag from holding the buffer for ever. A count takes a
 // handful of characters; no packet carries more than 32767 characters; the tags between a payload and
@@ -107,18 +106,16 @@ std::optional<std::string> tagValue(std::string_view rest, std::string_view tag,
     return vb::Mid(rest, at + static_cast<long>(tag.size()), width);
 }
 
-// The bar shows 89 less the receiver's gain, held inside the bar's range.
 void showSignal(std::string_view rest) {
     const auto text = tagValue(rest, kSignalTag, kSignalWidth);
     const int agc = text ? vb::CInt(vb::Val(*text)) : 0;
-    frmMain().ProgressBar1[0]->setValue(std::clamp(kSignalBarMax - agc, 0, kSignalBarMax));
+    ShowSignalLevel(agc);
 }
 
 void showSpeed(std::string_view rest) {
     const auto text = tagValue(rest, kSpeedTag, kSpeedWidth);
     const double knots = text ? vb::Val(*text) : 0;
-    frmMain().lblSpeed->setCaption(gSpeedUnits == 1 ? vb::Format(knots * kKnotsToKmh, "0.0") + " Km/H"
-                                                    : vb::Format(knots, "0.0") + " Kts");
+    ShowRelativeSpeed(knots);
 }
 
 // --- the files the payloads go to

@@ -11,14 +11,13 @@
 #include "platform/mouse_pointer.h"
 #include "shell/dialog_helpers.h"
 #include "shell/frm_main.h"
+#include "shell/link_displays.h"
 #include "shell/remote_contact.h"
 
 namespace {
 
 platform::FormSlot<FrmRemote> gSlot;
 dialog_helpers::AttemptLoop gAttempts;
-
-constexpr int kFullPowerStep = 7;
 
 constexpr const char* kLocalOnlyWarning =
     "Warning ! - No Remote ID selected\r\n"
@@ -100,7 +99,7 @@ void FrmRemote::UpDown1_Change() {
 
 void FrmRemote::UpDown2_Change() {
     const int v = UpDown2->value();
-    lblPower->setCaption(v == kFullPowerStep ? "FULL" : vb::Dec((kFullPowerStep - v) * -3) + " dB");
+    lblPower->setCaption(PowerLevelText(v + 1));  // the up-down counts levels from 0
     lblPower->setForeColor(platform::kBlue);
 }
 

@@ -8,24 +8,17 @@
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "shell/frm_main.h"
+#include "shell/link_displays.h"
 #include "shell/remote_contact.h"
 
 namespace {
 
 constexpr int kHighestPlainIndex = 7;  // 2400 bit/s: faster rates need the receiver's coprocessor
-constexpr int kFullPower = 8;
 
 // A bit-rate index as its rate with the sign position; "" for an index without a rate.
 std::string RateText(int index) {
     if (index < BaudRateTable::lower() || index > BaudRateTable::upper()) return "";
     return vb::Str(gBaudRates[index]);
-}
-
-// A power level as the modems count it: "FULL", or 3 dB less for each step below; "" while unknown
-// (level 0, after a new remote ID and before its status).
-std::string PowerText(int level) {
-    if (level < 1 || level > kFullPower) return "";
-    return level == kFullPower ? "FULL" : vb::Dec((kFullPower - level) * -3) + " dB";
 }
 
 std::string RemoteIdText(int id) {
@@ -111,7 +104,7 @@ void FrmMain::UpDown2_Change(int index) {
 
 void FrmMain::UpDown3_Change(int index) {
     const int value = UpDown3[index]->value();
-    lblPower[index]->setCaption(PowerText(value));
+    lblPower[index]->setCaption(PowerLevelText(value));
     MarkChange(*lblPower[index], PowerDirty(index), value != gPowerLevel[index + 1]);
     CheckForChanges();
 }
@@ -204,7 +197,7 @@ void FrmMain::cmdUndo_Click() {
     ShowStored(*lblRemoteID, RemoteIdText(gRemoteId));
     for (int side : {0, 1}) {
         UpDown3[side]->setValue(gPowerLevel[side + 1]);
-        ShowStored(*lblPower[side], PowerText(gPowerLevel[side + 1]));
+        ShowStored(*lblPower[side], PowerLevelText(gPowerLevel[side + 1]));
     }
     for (bool* dirty :
          {&gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty, &gLocalPowerDirty, &gRemotePowerDirty})

@@ -115,6 +115,23 @@ TEST(RichText, EveryKindOfLineEndShowsAsOneBreak) {
     }
 }
 
+// A long run without line ends is wrapped on screen (or every append would lay out one ever longer
+// line), while the kept text stays exactly what came.
+TEST(RichText, LongRunsWithoutLineEndsWrapOnScreenOnly) {
+    platform::RichText pane;
+    const std::string run(2500, 'x');
+    pane.append(run.substr(0, 999));
+    pane.append(run.substr(999));
+    pane.append("\r\n" + std::string(10, 'y'));
+    EXPECT_EQ(pane.text(), run + "\r\n" + std::string(10, 'y'));
+    const QStringList lines = pane.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].size(), 1000);
+    EXPECT_EQ(lines[1].size(), 1000);
+    EXPECT_EQ(lines[2].size(), 500);
+    EXPECT_EQ(lines[3], QString(10, 'y'));
+}
+
 TEST(RichText, SetTextReplacesEverythingAndForgetsAPendingCR) {
     platform::RichText pane;
     pane.append("old text\r");
