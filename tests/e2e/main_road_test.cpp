@@ -7,6 +7,8 @@
 // whenever a reply is shorter than the count they wait for. Nothing here judges how long anything took.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -226,7 +228,11 @@ TEST_F(Session, MainRoad) {
     EXPECT_NE(modemSent(transcript).find("DATA(" + std::to_string(kPayload.size()) + "):" + kPayload),
               std::string::npos);
     ASSERT_FALSE(transcript.empty());
-    EXPECT_EQ(transcript.back().kind, "port-close");
+    // The port is closed after the program's last line (the modem may still be putting out its reply then).
+    const auto lastHostLine = std::find_if(transcript.rbegin(), transcript.rend(), [](const auto& e) {
+        return e.kind == "host" || e.kind == "host-raw";
+    });
+    EXPECT_TRUE(std::any_of(transcript.rbegin(), lastHostLine, [](const auto& e) { return e.kind == "port-close"; }));
 
     // The settings file, in its full form, starts with the store's port and the units the run used (the
     // planner's lines follow); the store keeps the choice made in the exit warning.
