@@ -1,5 +1,7 @@
 #include "link/register_image.h"
 
+#include <string>
+
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 
@@ -14,7 +16,10 @@ void ParseSRegisterDump(const std::string& dump) {
     long searchFrom = 1;
     for (int i = 0; i <= kLastDumpedRegister; ++i) {
         gRegValue[i] = 0;
-        const long at = vb::InStr(dump, "S" + vb::Format(i, "00") + "=", searchFrom);
+        std::string key = "S";  // built in steps: GCC 12 at -O3 warns falsely on "S" + text + "="
+        key += vb::Format(i, "00");
+        key += '=';
+        const long at = vb::InStr(dump, key, searchFrom);
         if (at == 0) continue;  // the register keeps its old text
         searchFrom = at + 1;
         gRegText[i] = vb::Mid(dump, at + kValueOffset, kValueLength);
