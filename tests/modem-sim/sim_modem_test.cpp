@@ -232,11 +232,11 @@ TEST_F(Faults, HookAnswersCommandsTheModemDoesNotKnow) {
 
 TEST_F(Faults, ScriptedAnswersReplaceTheModemsOwnForOneCommandLine) {
     modem.answer("ATEC7,EQ", modemsim::reply::noResponse(), 5.0);
-    modem.answer("ATX7", "LINK\r\n");
+    modem.answer("ATQ7", "LINK\r\n");
     EXPECT_EQ(exchange("ATEC7,EQ", 4.9), "");
     EXPECT_EQ(after(0.1), modemsim::reply::noResponse());
-    EXPECT_EQ(exchange("ATX7"), "LINK\r\n");
-    EXPECT_EQ(exchange("atx7"), "ERROR\r\n");  // exactly as received
+    EXPECT_EQ(exchange("ATQ7"), "LINK\r\n");
+    EXPECT_EQ(exchange("atq7"), "ERROR\r\n");  // exactly as received
     EXPECT_NE(exchange("ATEC7,ER44", 5.0).find("SREG0044:"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Register images and the remote units the simulated local modem reaches over the acoustic link.
 #include <map>
+#include <set>
 #include <string>
 
 namespace modemsim {
@@ -36,6 +37,15 @@ struct RemoteUnit {
 
     // On-line data that reached it while the local modem addressed it.
     std::string received;
+
+    // Its test packets as the local modem measures them, in link tests ("ATX") and rate sweeps ("aty").
+    double testSnr = 25.3;          // signal-to-noise figure of its test packets
+    std::map<int, int> testErrors;  // bit errors by bit-rate index (1 to 12); an index not listed: none
+    std::set<int> noSync;           // bit-rate indexes the local modem cannot synchronise to (SNR 99.9)
+    std::set<int> sweepMissed;   // sweep positions (1 to 11) its next sweep leaves out; that sweep clears it
+    std::set<int> sweepGarbled;  // sweep positions whose tag line arrives garbled, in every sweep
+    int sweepHeardUntil = 11;    // the local modem stops hearing a sweep after this position
+    int unheardCommands = 0;     // this many of its next link tests, rate and power commands go unanswered
 };
 
 }  // namespace modemsim

@@ -143,6 +143,30 @@ std::string bareDataPacket(std::string_view payload) {
     return packet(payload, "");
 }
 
+// ---- Link tests and rate sweeps ----
+
+std::string testReport(const TestFigures& f, size_t length) {
+    const std::string body = kCrLf + format("MOD:FSK%05d BITS:%05d", f.bitRate, f.bits) + kCrLf +
+                             format("ERR:%03d SNR:%4.1f AGC:%02d SPD:", std::clamp(f.errors, 0, 999),
+                                    std::clamp(f.snr, 0.0, 99.9), std::clamp(f.agc, 0, 99)) +
+                             fiveCharacters(f.speedKnots) + kCrLf;
+    const std::string end = kCrLf + ">";
+    return padded(body, length - end.size()).substr(0, length - end.size()) + end;
+}
+
+std::string linkTestHead(int id) {
+    return format("TEST %02d", std::clamp(id, 0, 99)) + kCrLf;
+}
+
+std::string sweepTag(int bitRate, size_t length) {
+    const std::string tag = format("$%05d", bitRate);
+    return padded(tag + " bit/s", length - kCrLf.size()).substr(0, length - kCrLf.size()) + kCrLf;
+}
+
+std::string noSyncTrailer() {
+    return "NSYNC";
+}
+
 std::string garble(std::string_view text) {
     std::string out(text);
     bool flip = false;

@@ -67,6 +67,27 @@ std::string dataPacket(std::string_view payload, const PacketTags& tags = {});
 // The same without the tags.
 std::string bareDataPacket(std::string_view payload);
 
+// ---- Link tests and rate sweeps ----
+
+// What the local modem measured of one test packet.
+struct TestFigures {
+    int errors = 0;
+    double snr = 25.3;  // 99.9: the modem did not synchronise to the modulation
+    int agc = 30;
+    double speedKnots = 0.0;
+    int bitRate = 2400;
+    int bits = 2048;
+};
+// A test report of exactly `length` characters ending with the prompt ">": "MOD:" and after it the 3-digit
+// "ERR:", the 4-character "SNR:", the 2-digit "AGC:" and the 5-character "SPD:".
+std::string testReport(const TestFigures& figures, size_t length);
+// What the local modem says when the remote unit's answer to a link test starts: 9 characters.
+std::string linkTestHead(int id);
+// A sweep's tag line: "$" and the bit rate in 5 digits, exactly `length` characters.
+std::string sweepTag(int bitRate, size_t length);
+// What follows a report the modem could not synchronise to, where its reader takes it: 5 characters.
+std::string noSyncTrailer();
+
 // The reply with every other character that carries meaning (letters, digits, "=", ":", "#") replaced,
 // so that no tag or number survives whole; line ends and the length stay.
 std::string garble(std::string_view text);

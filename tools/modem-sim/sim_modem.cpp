@@ -255,7 +255,8 @@ void SimModem::runCommand(const std::string& line) {
         return;
     }
     const std::string cmd = trimmedRight(upperLine.substr(at));
-    if (!runLocalCommand(cmd) && !runRegisterCommand(cmd) && !runRemoteCommand(cmd)) reply(reply::error());
+    if (!runLocalCommand(cmd) && !runRegisterCommand(cmd) && !runRemoteCommand(cmd) && !runLinkCommand(cmd))
+        reply(reply::error());
 }
 
 bool SimModem::runLocalCommand(const std::string& cmd) {
@@ -263,6 +264,7 @@ bool SimModem::runLocalCommand(const std::string& cmd) {
         reply(reply::ok());
     } else if (cmd == "ATO") {
         onLine_ = true;
+        sweepsSinceOnLine_ = 0;
         reply(reply::connect());
     } else if (cmd == "AT&W") {
         stored_ = regs_;
@@ -386,9 +388,9 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
         acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs); });
     } else if (std::regex_match(cmd, m, power)) {
         const int level = number(m[2]);
-        acoustic(number(m[1]), [level](RemoteUnit& u) {
+        exchangeBare(number(m[1]), [level](RemoteUnit& u) {
             u.regs[6] = level;
-            return reply::ok();
+            return reply::kCrLf + reply::ok();
         });
     } else {
         return runUnitCommand(cmd);
@@ -440,6 +442,162 @@ bool SimModem::runUnitCommand(const std::string& cmd) {
         return false;
     }
     return true;
+}
+
+// ---- link tests, rate sweeps and the remote's bit rate ----
+//
+// These exchanges start without the CR LF of the others: their readers take the first 9 characters, in
+// which a silent unit's notice must show its first word whole.
+
+namespace {
+
+constexpr int kSweepPositions = 11;
+constexpr int kPacketBytesPerCode[] = {8, 32, 128, 256, 512, 1024, 2048, 4096};
+constexpr int kBitRates[] = {140, 300, 600, 800, 1066, 1200, 2400, 2560, 5120, 7680, 10240, 15360};
+
+int bitRateOf(int index) {
+    return kBitRates[std::clamp(index, 1, 12) - 1];
+}
+
+// Sweep position p carries bit-rate index 13 - p, from the fastest down.
+int indexOfPosition(int p) {
+    return 13 - p;
+}
+
+// The local modem reports 2400, 10240 and 15360 bit/s in its shorter report form.
+bool shortReport(int index) {
+    return index == 7 || index >= 11;
+}
+
+size_t linkTestReportLength(int index) {
+    return shortReport(index) ? 135 : 145;
+}
+
+size_t sweepReportLength(int index, bool repeat) {
+    if (repeat) return shortReport(index) ? 131 : 139;
+    return shortReport(index) ? 134 : 144;
+}
+
+}  // namespace
+
+RemoteUnit* SimModem::answering(int id) {
+    RemoteUnit* unit = reachable(id);
+    if (unit && unit->unheardCommands > 0) {
+        --unit->unheardCommands;
+        return nullptr;
+    }
+    return unit;
+}
+
+void SimModem::noResponseAfterTimeout(double from) {
+    sendAt(reply::noResponseLine(), from + std::max(reg(7), 0) * 0.5);
+}
+
+void SimModem::exchangeBare(int id, const Answer& answer) {
+    const double sent = now_();
+    if (RemoteUnit* unit = answering(id)) {
+        sendAt(answer(*unit), sent + roundTrip(*unit));
+    } else {
+        noResponseAfterTimeout(sent);
+    }
+}
+
+int SimModem::packetBits() const {
+    return kPacketBytesPerCode[std::clamp(reg(12), 0, 7)] * 8;
+}
+
+double SimModem::packetSeconds(int bitRateIndex) const {
+    return static_cast<double>(packetBits()) / bitRateOf(bitRateIndex);
+}
+
+bool SimModem::runLinkCommand(const std::string& cmd) {
+    static const std::regex linkTestCommand(R"(ATX(\d+))");
+    static const std::regex sweepCommand(R"(ATY(\d+))");
+    static const std::regex rateCommand(R"(AT\$A(\d+),(\d+))");
+    std::smatch m;
+    if (std::regex_match(cmd, m, linkTestCommand)) {
+        linkTest(number(m[1]));
+    } else if (std::regex_match(cmd, m, sweepCommand)) {
+        sweep(number(m[1]));
+    } else if (std::regex_match(cmd, m, rateCommand)) {
+        const int code = number(m[2]);
+        exchangeBare(number(m[1]), [code](RemoteUnit& u) {
+            u.regs[4] = code;
+            return reply::kCrLf + reply::ok();
+        });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+reply::TestFigures figuresOf(const RemoteUnit& unit, int index, bool localCoprocessor, int bits) {
+    reply::TestFigures f;
+    f.bitRate = bitRateOf(index);
+    f.bits = bits;
+    f.agc = unit.agc;
+    f.speedKnots = unit.speedKnots;
+    f.snr = unit.testSnr;
+    const auto errors = unit.testErrors.find(index);
+    f.errors = errors == unit.testErrors.end() ? 0 : errors->second;
+    // Without the coprocessor the local modem cannot follow anything above 2400 bit/s.
+    if (unit.noSync.count(index) != 0 || (!localCoprocessor && index > 7)) {
+        f.snr = 99.9;
+        if (errors == unit.testErrors.end()) f.errors = 999;
+    }
+    return f;
+}
+
+}  // namespace
+
+void SimModem::linkTest(int id) {
+    const double sent = now_();
+    RemoteUnit* unit = answering(id);
+    if (!unit) {
+        noResponseAfterTimeout(sent);
+        return;
+    }
+    const int index = std::clamp(unit->regs[4] - 1, 1, 12);
+    const double answerStarts = sent + roundTrip(*unit);
+    sendAt(reply::linkTestHead(id), answerStarts);
+    const double reportDue = answerStarts + packetSeconds(index);
+    const auto figures = figuresOf(*unit, index, reg(9) == 1, packetBits());
+    sendAt(reply::testReport(figures, linkTestReportLength(index)), reportDue);
+    if (figures.snr > 99 && index >= 11) sendAt(reply::noSyncTrailer(), reportDue);
+}
+
+void SimModem::sweep(int id) {
+    const double sent = now_();
+    const bool repeat = sweepsSinceOnLine_++ > 0;
+    enqueue(reply::kCrLf, sent + options.replyDelay);
+    RemoteUnit* unit = answering(id);
+    if (!unit) {
+        noResponseAfterTimeout(sent);
+        return;
+    }
+    const int bits = packetBits();
+    double t = sent + roundTrip(*unit);
+    for (int p = 1; p <= kSweepPositions; ++p) {
+        if (p > unit->sweepHeardUntil) {
+            noResponseAfterTimeout(t);
+            break;
+        }
+        const int index = indexOfPosition(p);
+        if (unit->sweepMissed.count(p) != 0) {
+            t += 2.0;  // the local modem never caught this packet's start
+            continue;
+        }
+        const std::string tag = reply::sweepTag(bitRateOf(index), repeat ? 9 : 15);
+        sendAt(unit->sweepGarbled.count(p) != 0 ? reply::garble(tag) : tag, t);
+        t += packetSeconds(index);
+        const auto figures = figuresOf(*unit, index, reg(9) == 1, bits);
+        sendAt(reply::testReport(figures, sweepReportLength(index, repeat)), t);
+        if (figures.snr > 99 && (p == 2 || p == 3)) sendAt(reply::noSyncTrailer(), t);
+        t += 1.0;
+    }
+    unit->sweepMissed.clear();
 }
 
 }  // namespace modemsim

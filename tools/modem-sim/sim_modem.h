@@ -147,6 +147,16 @@ class SimModem {
     int nearestReachable();  // -1 when no unit is in range
     bool lineSpeedMatches() const;
 
+    // Link tests, rate sweeps and the remote's bit rate.
+    bool runLinkCommand(const std::string& cmd);
+    RemoteUnit* answering(int id);  // nullptr when the unit does not hear this command
+    void exchangeBare(int id, const Answer& answer);
+    void linkTest(int id);
+    void sweep(int id);
+    int packetBits() const;  // the test packet the local modem's S12 asks for
+    double packetSeconds(int bitRateIndex) const;
+    void noResponseAfterTimeout(double from);
+
     TimeSource now_;
     Registers regs_;
     Registers stored_;
@@ -167,6 +177,7 @@ class SimModem {
     std::string ready_;
     double lastDue_ = 0;
     Transcript transcript_;
+    int sweepsSinceOnLine_ = 0;  // a repeated sweep request in one command session gets the short form
 };
 
 }  // namespace modemsim
