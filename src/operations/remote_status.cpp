@@ -10,6 +10,7 @@
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/battery.h"
+#include "operations/link_test_view.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
@@ -53,22 +54,6 @@ class FieldReader {
 bool CrcPasses(const std::string& reply) {
     const long at = vb::InStr(reply, "CRC:");
     return at == 0 || vb::Mid(reply, at + 4, 4) == "PASS";
-}
-
-void ShowRemoteBitRate(int16_t index) {
-    FrmMain& f = frmMain();
-    f.UpDown2[1]->setValue(index);
-    f.lblBaud[1]->setForeColor(platform::kBlack);
-    gBaudIndex[2] = index;
-}
-
-void ShowRemotePower(int16_t level) {
-    FrmMain& f = frmMain();
-    f.UpDown3[1]->setValue(level);
-    f.lblPower[1]->setForeColor(platform::kBlack);
-    gRemotePowerDirty = false;
-    gPowerLevel[2] = level;
-    gRemotePower = level;
 }
 
 // The remote reports to another modem: make it report to this one.
@@ -126,6 +111,22 @@ Parsed ApplyStatusFields(const std::string& reply, float timeout) {
 }
 
 }  // namespace
+
+void ShowRemoteBitRate(int16_t index) {
+    FrmMain& f = frmMain();
+    f.UpDown2[1]->setValue(index);
+    f.lblBaud[1]->setForeColor(platform::kBlack);
+    gBaudIndex[2] = index;
+}
+
+void ShowRemotePower(int16_t level) {
+    FrmMain& f = frmMain();
+    f.UpDown3[1]->setValue(level);
+    f.lblPower[1]->setForeColor(platform::kBlack);
+    gRemotePowerDirty = false;
+    gPowerLevel[2] = level;
+    gRemotePower = level;
+}
 
 void GetRemoteStatus() {
     const float timeout = gRemoteTimeout;

@@ -6,7 +6,9 @@
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
+#include "operations/auto_config.h"
 #include "operations/battery.h"
+#include "operations/link_test.h"
 #include "operations/remote_status.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
@@ -68,7 +70,7 @@ void FrmMain::mnuPredeployModem_Click() {
 // --- Acoustic Communication
 
 void FrmMain::mnuAccCommTest_Click() {
-    // RunLinkTest: the link test with its sound-quality advice.
+    RunLinkTest();
 }
 void FrmMain::mnuAccCommChkReleaseStatus_Click() {
     // CheckReleaseStatus: asks the release for its state.
@@ -117,7 +119,7 @@ void FrmMain::mnuConfigSpeed_Click() {
     // Shows the speed units window frmSpeed, modally.
 }
 void FrmMain::mnuAutoConfig_Click() {
-    // AutoSetPowerLevel (once more after 5 s when it asks to), "aty" + the remote ID, AutoSetBaudRate.
+    RunAutoConfiguration();
 }
 
 // --- Datalogger

@@ -8,6 +8,8 @@
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
+#include "operations/frm_auto_con_res.h"
+#include "operations/frm_auto_config.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
@@ -37,6 +39,7 @@ struct OtherWindow {
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
     {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
+    {frmAutoConfigLoaded, AsForm<&frmAutoConfig>}, {frmAutoConResLoaded, AsForm<&frmAutoConRes>},
     {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
     {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},

@@ -9,6 +9,7 @@
 #include "config/frm_comm.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
+#include "link/packet_bytes.h"
 #include "link/register_image.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
@@ -82,9 +83,6 @@ bool CheckCoprocessor() {
     return true;
 }
 
-// Test-packet length by the S12 code.
-constexpr std::array<int32_t, 8> kPacketBytes{8, 32, 128, 256, 512, 1024, 2048, 4096};
-
 bool TakePacketSize() {
     const int16_t code = RegNumber(12);
     if (code >= 0 && code < static_cast<int16_t>(kPacketBytes.size())) {
@@ -93,7 +91,7 @@ bool TakePacketSize() {
     }
     // The modem gets code 3 back. Its reply is taken here, or the band query would read it as its own.
     if (!AskLocalModem("ATS12=003", 0.5f, 8)) return false;
-    gPacketBytes = kPacketBytes[3];
+    gPacketBytes = kPacketBytes[kStandardPacketCode];
     return true;
 }
 

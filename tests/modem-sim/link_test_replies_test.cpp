@@ -2,6 +2,7 @@
 // 9 characters, reports of the exact lengths the waits ask for, tag lines as long as the sweep's reads.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,21 +199,31 @@ TEST_F(LinkReplies, SweepThatFallsSilentEndsWithTheNotice) {
     EXPECT_EQ(take(9), "Response ");
 }
 
-TEST_F(LinkReplies, SweepWithoutTheLocalCoprocessorMarksTheFastRatesUnsynchronised) {
-    modem.setReg(9, 0);
-    send("aty7");
-    EXPECT_EQ(take(2), "\r\n");
-    for (const SweepRow& r : kSweep) {
-        EXPECT_EQ(take(15).substr(0, 6), r.tag);
-        const std::string report = take(r.firstSweep);
-        const bool fast = std::string(r.tag) > "$02400";
-        EXPECT_EQ(field(report, "SNR:", 4) == "99.9", fast) << r.tag;
-        // Its reader takes 5 more characters after such a mark at 10240 and 7680 bit/s only.
-        if (std::string(r.tag) == "$10240" || std::string(r.tag) == "$07680") {
-            EXPECT_EQ(take(5).size(), 5u);
+TEST_F(LinkReplies, SweepMarksRatesTheLocalModemCannotFollow) {
+    // Without the coprocessor every rate above 2400 bit/s; with it, the coprocessor adds its own 5
+    // characters after such a report at 10240 and 7680 bit/s, where its reader takes them.
+    for (const bool coprocessor : {false, true}) {
+        modem.setReg(9, coprocessor ? 1 : 0);
+        unit().noSync = coprocessor ? std::set<int>{11, 10, 9} : std::set<int>{};
+        modem.hostWrite("+++");
+        rest(1.0);
+        exchange("ATO");
+        modem.hostWrite("+++");
+        rest(1.0);
+        send("aty7");
+        EXPECT_EQ(take(2), "\r\n");
+        for (const SweepRow& r : kSweep) {
+            EXPECT_EQ(take(15).substr(0, 6), r.tag);
+            const std::string tag = r.tag;
+            const bool fast =
+                coprocessor ? tag == "$10240" || tag == "$07680" || tag == "$05120" : tag > "$02400";
+            EXPECT_EQ(field(take(r.firstSweep), "SNR:", 4) == "99.9", fast) << tag;
+            if (coprocessor && (tag == "$10240" || tag == "$07680")) {
+                EXPECT_EQ(take(5).size(), 5u);
+            }
         }
+        EXPECT_EQ(rest(), "") << coprocessor;
     }
-    EXPECT_EQ(rest(), "");
 }
 
 }  // namespace

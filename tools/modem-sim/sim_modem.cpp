@@ -594,7 +594,8 @@ void SimModem::sweep(int id) {
         t += packetSeconds(index);
         const auto figures = figuresOf(*unit, index, reg(9) == 1, bits);
         sendAt(reply::testReport(figures, sweepReportLength(index, repeat)), t);
-        if (figures.snr > 99 && (p == 2 || p == 3)) sendAt(reply::noSyncTrailer(), t);
+        // The coprocessor's own line after a rate it could not follow; its reader takes it at these two.
+        if (reg(9) == 1 && figures.snr > 99 && (p == 2 || p == 3)) sendAt(reply::noSyncTrailer(), t);
         t += 1.0;
     }
     unit->sweepMissed.clear();
