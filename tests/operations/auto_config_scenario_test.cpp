@@ -1,0 +1,288 @@
+// Configuration > Auto Configuration against the simulated modem: the power step and its one repeat, the
+// rate sweeps, the rate set and verified, the results window and the ways it ends.
+// clang-format off
+#include "link_on_sim.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "case_name.h"
+#include "modem-sim/replies.h"
+#include "operations/auto_config.h"
+#include "operations/frm_auto_con_res.h"
+#include "operations/frm_auto_config.h"
+#include "platform/dialogs.h"
+
+namespace operations_test {
+namespace {
+
+using platform::Form;
+
+const Lines kCleanRun{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7"};
+
+class AutoConfig : public LinkOnSim {
+  protected:
+    // Runs `change` when the `n`-th `command` reaches the modem, before the modem acts on it.
+    void onNth(const std::string& command, int n, std::function<void()> change) {
+        modem.onCommand(
+            [this, command, n, change, seen = 0](const std::string& c) mutable -> std::optional<std::string> {
+                if (c == command && ++seen == n) change();
+                return std::nullopt;
+            });
+    }
+    void expectResults(const std::string& rate) {
+        FrmAutoConRes& results = frmAutoConRes();
+        EXPECT_TRUE(results.isVisible());
+        EXPECT_EQ(results.Label6->caption(), rate);
+        EXPECT_FALSE(frmAutoConfig().isVisible());
+        EXPECT_FALSE(gOnLine);  // until the user has read them
+        EXPECT_EQ(main().StatusBar1->panel(2), " ");
+        EXPECT_FALSE(gAutoConfigRetry);
+    }
+    void expectNoResponseBox() {
+        EXPECT_EQ(
+            onlyBox().text,
+            "No response received from the remote modem. Ensure that the acoustic link is stable and free "
+            "of any removable noise.");
+        EXPECT_EQ(onlyBox().style, platform::vbExclamation);
+        EXPECT_EQ(onlyBox().title, "No Response");
+        EXPECT_EQ(sent().back(), "ATO");
+        EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
+        EXPECT_FALSE(frmAutoConResLoaded() && frmAutoConRes().isVisible());
+    }
+};
+
+TEST_F(AutoConfig, CleanLinkSetsTheFastestRateAndWaitsForOk) {
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), kCleanRun);
+    expectResults(" 15360");
+    EXPECT_EQ(frmAutoConRes().Label4->caption(), "Full");
+    EXPECT_EQ(frmAutoConRes().Label5->caption(), "Full");
+    EXPECT_EQ(unit().regs[4], 13);
+    EXPECT_EQ(main().UpDown2[1]->value(), 12);
+    EXPECT_EQ(gBaudIndex[2], 12);
+    EXPECT_EQ(gPacketBytes, 256);
+    EXPECT_TRUE(dialogs.boxes().empty());
+
+    frmAutoConRes().Command1_Click();
+
+    EXPECT_EQ(sent().back(), "ATO");
+    EXPECT_TRUE(gOnLine);
+    EXPECT_FALSE(frmAutoConRes().isVisible());
+    EXPECT_TRUE(frmAutoConResLoaded());
+}
+
+TEST_F(AutoConfig, ClosingTheResultsActsAsOk) {
+    RunAutoConfiguration();
+
+    frmAutoConRes().close();
+
+    EXPECT_EQ(sent().back(), "ATO");
+    EXPECT_TRUE(gOnLine);
+    EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
+    EXPECT_FALSE(frmAutoConRes().isVisible());
+    EXPECT_TRUE(frmAutoConResLoaded());
+}
+
+TEST_F(AutoConfig, ProgressWindowHasNoCloseBoxAndShowsItsStep) {
+    RunAutoConfiguration();
+
+    EXPECT_FALSE(frmAutoConfig().closeBoxEnabled());
+    EXPECT_EQ(frmAutoConfig().windowTitle(), "Auto Configuration");
+    EXPECT_EQ(frmAutoConfig().Label1->caption(), "Processing the Baud Rate");
+}
+
+struct PowerCase {
+    const char* name;
+    int agc;
+    int16_t remoteLevel;
+    int16_t localLevel;
+    Lines powerCommands;  // between the link test and the sweep request
+    int16_t remoteAfter;
+    const char* remoteText;
+};
+
+class AutoPower : public AutoConfig, public ::testing::WithParamInterface<PowerCase> {};
+
+TEST_P(AutoPower, RemoteFollowsTheGainAndTheLocalModemFollowsTheRemote) {
+    const PowerCase& c = GetParam();
+    unit().agc = c.agc;
+    unit().regs[6] = c.remoteLevel;
+    gPowerLevel[2] = c.remoteLevel;
+    gPowerLevel[1] = c.localLevel;
+    gPacketBytes = 32;  // stale: the step sets the modem to 256-byte packets
+
+    RunAutoConfiguration();
+
+    Lines expected{"ATS12=3", "ATX7"};
+    expected.insert(expected.end(), c.powerCommands.begin(), c.powerCommands.end());
+    expected.insert(expected.end(), {"aty7", "at$a7,13", "ATX7"});
+    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(unit().regs[6], c.remoteAfter);
+    EXPECT_EQ(gPowerLevel[2], c.remoteAfter);
+    EXPECT_EQ(gPowerLevel[1], c.remoteAfter);
+    EXPECT_EQ(main().UpDown3[1]->value(), c.remoteAfter);
+    EXPECT_EQ(main().UpDown3[0]->value(), c.remoteAfter);
+    EXPECT_EQ(modem.reg(6), c.remoteAfter);
+    EXPECT_EQ(frmAutoConRes().Label4->caption(), c.remoteText);
+    EXPECT_EQ(frmAutoConRes().Label5->caption(), c.remoteText);
+    EXPECT_EQ(gPacketBytes, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AutoPower,
+    ::testing::Values(PowerCase{"WeakSignalRaisesToFull", 45, 7, 7, {"AT$P7,8", "ats6=8"}, 8, "Full"},
+                      PowerCase{"StrongSignalLowersTwoSteps", 5, 8, 8, {"AT$P7,6", "ats6=6"}, 6, "-6dB"},
+                      PowerCase{"UnchangedRemoteStillSetsTheLocal", 20, 5, 8, {"ats6=5"}, 5, "-9dB"},
+                      PowerCase{"NothingToChange", 31, 8, 8, {}, 8, "Full"}),
+    CaseName());
+
+TEST_F(AutoConfig, PowerStepSilentOnceRunsAgainAfterFiveSeconds) {
+    unit().unheardCommands = 1;
+    double firstEnded = 0;
+    onNth("ATS12=3", 2, [&] { firstEnded = clock.monotonic(); });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7"}));
+    EXPECT_TRUE(dialogs.modals().empty());
+    EXPECT_TRUE(dialogs.boxes().empty());
+    expectResults(" 15360");
+    EXPECT_GT(firstEnded, 5.0);
+}
+
+TEST_F(AutoConfig, PowerStepSilentTwiceShowsTheNoticeOnceAndStops) {
+    unit().unheardCommands = 2;
+    dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "ATS12=3", "ATX7", "ATO"}));
+    EXPECT_EQ(dialogs.modals(), (Lines{"frmNoRemote"}));
+    EXPECT_FALSE(gAutoConfigRetry);
+    EXPECT_FALSE(frmAutoConfig().isVisible());
+    EXPECT_TRUE(gOnLine);
+}
+
+TEST_F(AutoConfig, ReportWithoutModTwiceShowsTheDataErrorAndStops) {
+    answers["ATX7"] = "TEST 07\r\n" + std::string(144, '-') + ">";
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "ATS12=3", "ATX7", "ATO"}));
+    EXPECT_EQ(onlyBox().text, "Error in data, please retry command");
+    EXPECT_EQ(onlyBox().style, platform::vbExclamation);
+    EXPECT_EQ(onlyBox().title, "Error");
+    EXPECT_FALSE(gAutoConfigRetry);
+    EXPECT_FALSE(frmAutoConfig().isVisible());
+}
+
+TEST_F(AutoConfig, TwoRatesMissingAskForASecondSweepWhoseLowerCountsStand) {
+    unit().sweepMissed = {2, 4};
+    unit().testErrors[12] = 5;  // 15360 bit/s: errors in the first sweep, none in the second
+    onNth("aty7", 2, [this] { unit().testErrors[12] = 0; });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "aty7", "at$a7,13", "ATX7"}));
+    expectResults(" 15360");
+}
+
+TEST_F(AutoConfig, OneRateMissingNeedsNoSecondSweep) {
+    unit().sweepMissed = {1};
+    RunAutoConfiguration();
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,12", "ATX7"}));
+    expectResults(" 10240");
+}
+
+TEST_F(AutoConfig, SilenceInTheFirstSweepIsReadToItsEndBeforeTheSecond) {
+    // The first sweep hears 15360 bit/s with errors, then falls silent; the second hears it clean. What
+    // is left of the silence notice must not be taken for the second sweep's lines.
+    unit().sweepHeardUntil = 1;
+    unit().testErrors[12] = 5;
+    onNth("aty7", 2, [this] {
+        unit().sweepHeardUntil = 11;
+        unit().testErrors[12] = 0;
+    });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "aty7", "at$a7,13", "ATX7"}));
+    expectResults(" 15360");
+}
+
+TEST_F(AutoConfig, SilenceInTheSecondSweepEndsWithNoResponse) {
+    unit().sweepHeardUntil = 3;
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "aty7", "ATO"}));
+    expectNoResponseBox();
+    EXPECT_FALSE(frmAutoConfig().isVisible());
+    EXPECT_EQ(main().MSComm1->inBufferCount(), 0);
+}
+
+TEST_F(AutoConfig, GarbledTagLineIsSkippedUnechoedAndItsRateCountsUnheard) {
+    unit().testErrors[12] = 1;
+    unit().testErrors[11] = 1;
+    unit().sweepGarbled = {3};  // 7680 bit/s, clean, but its tag line unreadable
+    gViewCommands = true;
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,10", "ATX7"}));
+    expectResults(" 5120");
+    EXPECT_TRUE(gViewCommands);
+    EXPECT_EQ(main().txtTerminal->text().find("FSK07680"), std::string::npos);
+    EXPECT_NE(main().txtTerminal->text().find("FSK05120"), std::string::npos);
+}
+
+TEST_F(AutoConfig, VerificationWithErrorsStepsOneRateDown) {
+    onNth("at$a7,13", 1, [this] { unit().testErrors[12] = 4; });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12"}));
+    expectResults(" 10240");
+    EXPECT_EQ(main().UpDown2[1]->value(), 11);
+    EXPECT_EQ(gBaudIndex[2], 11);
+    EXPECT_EQ(unit().regs[4], 12);
+}
+
+TEST_F(AutoConfig, NoCleanRateSets140BitsPerSecondAndStaysThere) {
+    for (int index = 2; index <= 12; ++index) unit().testErrors[index] = 2;
+    unit().testErrors[1] = 2;
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,2", "ATX7", "at$a7,2"}));
+    expectResults(" 140");
+}
+
+TEST_F(AutoConfig, WithoutTheLocalCoprocessorAtMost2400) {
+    gLocalS09Flag = false;
+    modem.setReg(9, 0);
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,8", "ATX7"}));
+    expectResults(" 2400");
+}
+
+TEST_F(AutoConfig, RateCommandUnheardTwiceEndsWithNoResponse) {
+    answers["at$a7,13"] = modemsim::reply::noResponseLine();
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "at$a7,13", "ATO"}));
+    expectNoResponseBox();
+    EXPECT_EQ(gBaudIndex[2], 4);  // never heard, never stored
+}
+
+}  // namespace
+}  // namespace operations_test
