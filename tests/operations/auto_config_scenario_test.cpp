@@ -274,6 +274,20 @@ TEST_F(AutoConfig, WithoutTheLocalCoprocessorAtMost2400) {
     expectResults(" 2400");
 }
 
+TEST_F(AutoConfig, LinesAfterUnsynchronisedReportsAreReadWhereTheyCome) {
+    // The remote transmits at 10240 bit/s, which the local modem cannot follow: its link test and the
+    // sweep's 10240 and 7680 bit/s reports carry the mark and the line after it.
+    unit().regs[4] = 12;
+    main().UpDown2[1]->setValue(11);
+    unit().noSync = {11, 10};
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), kCleanRun);
+    expectResults(" 15360");
+    EXPECT_EQ(main().MSComm1->inBufferCount(), 0);
+}
+
 TEST_F(AutoConfig, RateCommandUnheardTwiceEndsWithNoResponse) {
     answers["at$a7,13"] = modemsim::reply::noResponseLine();
 

@@ -77,6 +77,15 @@ TEST_F(LinkTest, ReportCutShortIsReadOnToItsPromptIntoTheTerminal) {
     EXPECT_EQ(onlyBox().text, " 0 bit errors out of 2048 total bits\r\rSound Quality is Good\r\r");
 }
 
+TEST_F(LinkTest, NegativeGainKeepsTheSignalBarWithinItsRange) {
+    answers["ATX7"] = "TEST 07\r\n\r\nMOD:X ERR:000 SNR:12.0 AGC:-5 SPD:00.00" + std::string(103, ' ') + ">";
+
+    RunLinkTest();
+
+    EXPECT_EQ(main().ProgressBar1[0]->value(), 89);
+    EXPECT_NE(onlyBox().text.find("Decrease remote power to avoid distortion"), std::string::npos);
+}
+
 TEST_F(LinkTest, SilentRemoteGetsItsNoticeAndNoBox) {
     unit().silent = true;
     dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });
