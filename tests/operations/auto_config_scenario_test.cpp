@@ -254,6 +254,16 @@ TEST_F(AutoConfig, VerificationWithErrorsStepsOneRateDown) {
     EXPECT_EQ(unit().regs[4], 12);
 }
 
+TEST_F(AutoConfig, VerificationWithoutAnErrorCountIsNotTakenForAClean) {
+    const std::string report = "\r\nMOD:X SNR:20.0 AGC:30 SPD:00.00";
+    answers["ATX7"] = "TEST 07\r\n" + report + std::string(134 - report.size(), ' ') + ">";
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12"}));
+    expectResults(" 10240");
+}
+
 TEST_F(AutoConfig, NoCleanRateSets140BitsPerSecondAndStaysThere) {
     for (int index = 2; index <= 12; ++index) unit().testErrors[index] = 2;
     unit().testErrors[1] = 2;
