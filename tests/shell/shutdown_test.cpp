@@ -263,23 +263,24 @@ TEST_F(Shutdown, PortFailureAtStartEndsWithoutSendingAnything) {
     EXPECT_TRUE(configFileWritten());
 }
 
-TEST_F(Shutdown, DemoRunEndsThroughLostLocalCommunicationWithoutTheFile) {
+// No register was read in a run without a modem: nothing is given back, so nothing at all is sent (no
+// escape, no placeholders, no store), and the run ends in order.
+TEST_F(Shutdown, DemoRunSendsNothingBackAndEndsWithTheFile) {
     modem.options.silent = true;
     dialogs.expectModal("frmRetry", [](Form&) { frmRetry().cmdDemo_Click(); });
     StartProgram();
     ASSERT_EQ(frmMain().StatusBar1->panel(1), "DEMO");
-    const size_t before = mark();
+    const size_t eventsBefore = modem.transcript().events().size();
 
-    // Its Close box: the user is told, then the program ends.
-    dialogs.expectModal("frmNoLocal", [](Form& f) { f.Unload(platform::vbFormControlMenu); });
-    EXPECT_THROW(frmMain().Unload(platform::vbFormControlMenu), platform::ProgramEnded);
+    frmMain().Unload(platform::vbFormControlMenu);
 
-    const Lines sent = sentSince(before);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].rfind("ATS13=", 0), 0u);
+    const auto& events = modem.transcript().events();
+    ASSERT_EQ(events.size(), eventsBefore + 1);
+    EXPECT_EQ(events.back().kind, TranscriptEvent::Kind::PortClose);
     EXPECT_EQ(warningsShown(), 0u);
-    EXPECT_EQ(dialogs.boxTexts(), Lines{"Program Will Exit Now!!"});
-    EXPECT_FALSE(configFileWritten());
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_FALSE(frmMainLoaded());
+    EXPECT_TRUE(configFileWritten());
 }
 
 TEST_F(Shutdown, LoadedWindowsAreClosedAndUnloadedOnesLeftAlone) {
