@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -318,6 +324,29 @@ TEST_F(Shutdown, WarningWindowTextIsExact) {
               "Press Cancel to Change Configuration.\r\n");
     EXPECT_EQ(w.nextInFocusChain(), w.chkNoShowExit);
     EXPECT_EQ(w.chkNoShowExit->nextInFocusChain(), w.txtMessage);
+}
+
+// The tabs and blanks before the OK hint put it on a line of its own: it must be laid out whole there, not
+// broken after "Press". The window's picture is kept beside the test for a look.
+TEST_F(Shutdown, WarningWindowShowsTheOkHintWholeOnItsOwnLine) {
+    FrmExit& w = frmExit();
+    w.Show();
+    QApplication::processEvents();
+    const QImage picture = w.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("exit_warning.png"));
+
+    const QTextDocument& document = *w.txtMessage->document();
+    const QTextBlock hintBlock = document.findBlockByNumber(4);
+    ASSERT_TRUE(hintBlock.text().contains("Press OK to Continue to Exit."));
+    const QTextLayout& layout = *hintBlock.layout();
+    const int at = static_cast<int>(hintBlock.text().indexOf("Press"));
+    const QTextLine line = layout.lineForTextPosition(at);
+    ASSERT_TRUE(line.isValid());
+    const QString shown = hintBlock.text().mid(line.textStart(), line.textLength()).trimmed();
+    EXPECT_EQ(shown.toStdString(), "Press OK to Continue to Exit.");
+    // Every other line of the warning stands whole too.
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(document.findBlockByNumber(i).layout()->lineCount(), 1) << i;
 }
 
 TEST_F(Shutdown, WarningWindowHasNoCloseCommandAndEscPressesCancel) {
