@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QPoint>
 #include <QProgressBar>
 #include <functional>
 #include <optional>
@@ -419,6 +421,19 @@ TEST_F(SettingsPanel, StatusReplyLeavesNoUnsavedChange) {
     const size_t boxes = dialogs.boxes().size();
     m.mnuFile_Click();
     EXPECT_EQ(dialogs.boxes().size(), boxes);
+}
+
+// Opening a real top-level menu, not only calling its handler, warns of a change not yet set.
+TEST_F(SettingsPanel, OpeningAMenuOfTheMenuBarWarns) {
+    FrmMain& m = frmMain();
+    m.UpDown3[0]->setValue(5);
+    QMenu* file = m.mnuFile->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    file->hide();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, m.mUnsavedMsg);
+    EXPECT_EQ(dialogs.boxes()[0].title, "Warning");
 }
 
 TEST_F(SettingsPanel, UnchangedRemoteIdOnlyGoesOnLineAgain) {
