@@ -15,9 +15,11 @@
 namespace link_tests {
 namespace {
 
+// The link lines alone: the planner's lines are the planner's tests.
 class SettingsFile : public LinkFixture {
   protected:
-    SettingsFile() { InitGlobals(); }
+    SettingsFile() : ownerBefore_(SetConfigLinesOwner({})) { InitGlobals(); }
+    ~SettingsFile() override { SetConfigLinesOwner(ownerBefore_); }
 
     static void putFile(const std::string& bytes) {
         QFile file(kConfigFileName);
@@ -30,6 +32,9 @@ class SettingsFile : public LinkFixture {
         return file.readAll().toStdString();
     }
     QStringList filesInFolder() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
+
+  private:
+    ConfigLinesOwner ownerBefore_;
 };
 
 TEST_F(SettingsFile, WithoutAFileTheStartValuesStayAndTheEndOfTheRunCreatesIt) {
@@ -127,6 +132,20 @@ TEST_F(SettingsFile, ATypedTextCannotStartALineOfItsOwn) {
     ASSERT_TRUE(WriteConfigLines({line}));
     ReadConfigFile();
     EXPECT_EQ(gPCBaudIndex, 2);
+}
+
+TEST_F(SettingsFile, TheEndOfARunWritesTheOwnersLinesAfterTheLinkLinesBetweenItsOpenAndClose) {
+    std::vector<std::string> calls;
+    SetConfigLinesOwner({[&] { calls.push_back("open, file: " + fileBytes()); },
+                         [&] {
+                             calls.push_back("lines");
+                             return std::vector<std::string>{"Temp= 21", "Custom=x"};
+                         },
+                         [&] { calls.push_back("close, file: " + fileBytes()); }});
+    WriteConfigFile();
+    const std::string written =
+        "PORT=1\r\nPCBAUD=2\r\nRNGUNIT=1\r\nSOUNDSPD=1500.\r\nSPDUNIT=0\r\nTemp= 21\r\nCustom=x\r\n";
+    EXPECT_EQ(calls, (std::vector<std::string>{"open, file: <no file>", "lines", "close, file: " + written}));
 }
 
 // Lets no file grow beyond `bytes` while it lives, so a write fails part-way even for root.
