@@ -27,6 +27,8 @@ platform::FormSlot<FrmBattCalc> gSlot;
 const char* const kWarningTitle = "Kestrovin PC";
 const char* const kPositiveOnly = "Please Enter Positive Numbers Only";
 constexpr int kFullPower = 8;
+// The standard packs' ampere-hours, in the order of their options.
+constexpr std::array<float, 3> kPackAmpHours{18, 28, 28};
 constexpr int kDesignTemperature = 21;
 constexpr int kLargeTemperatureStep = 5;
 
@@ -179,8 +181,8 @@ FrmBattCalc::FrmBattCalc() : platform::Form("frmBattCalc") {
     AddOptions<2>(*Frame3, *chemistry, optChem, {"Alkaline", "Lithium"}, [this](int i) { optChem_Click(i); });
     optChem[1]->setEnabled(false);
 
-    KeepPlaceWhenHidden({Label5, txtDays, Label3, Label2[0], txtUpload, Label2[1], txtMessage, Label2[2],
-                         txtInterval, Label6});
+    // One of the upload and message rows shows at a time; the interval's place stays beneath either.
+    KeepPlaceWhenHidden({Label5, txtDays, Label3, Label2[2], txtInterval, Label6});
     cmdCalc = new QPushButton("Calculate");
     top->addWidget(cmdCalc, 0, Qt::AlignHCenter);
     connect(cmdCalc, &QPushButton::clicked, this, [this] { cmdCalc_Click(); });
@@ -189,6 +191,7 @@ FrmBattCalc::FrmBattCalc() : platform::Form("frmBattCalc") {
 void FrmBattCalc::Form_Load() {
     for (int i = BaudRateTable::lower(); i <= BaudRateTable::upper(); ++i)
         cboBaud->addItem(QString::fromStdString(vb::Dec(gBaudRates[i])));
+    cboBaud->setCurrentIndex(-1);  // a filled list still has no rate chosen
     if (!QFile::exists(ConfigFilePath()))
         SetDefaults();
     else if (const auto lines = ReadConfigLines())
@@ -269,15 +272,17 @@ std::optional<std::string> FrmBattCalc::InputProblem() const {
     return std::nullopt;
 }
 
+std::optional<float> FrmBattCalc::PackCapacity() const {
+    for (size_t i = 0; i < kPackAmpHours.size(); ++i)
+        if (optModel[i]->isChecked()) return kPackAmpHours[i];
+    // The custom number, also when no pack is chosen.
+    return SingleValue(vb::Val(Text(*txtAmpHours)));
+}
+
 std::optional<PlannerInputs> FrmBattCalc::Inputs() {
-    if (optModel[0]->isChecked())
-        gBattCapacity = 18;
-    else if (optModel[1]->isChecked() || optModel[2]->isChecked())
-        gBattCapacity = 28;
-    else if (const auto custom = SingleValue(vb::Val(Text(*txtAmpHours))))
-        gBattCapacity = *custom;
-    else
-        return std::nullopt;
+    const auto capacity = PackCapacity();
+    if (!capacity) return std::nullopt;
+    gBattCapacity = *capacity;
     gTxCurrent = gTxCurrentTable[UpDown2->value()];
     const int row = cboBaud->currentIndex();
     if (row < 0) return std::nullopt;

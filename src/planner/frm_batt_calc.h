@@ -75,6 +75,7 @@ class FrmBattCalc : public platform::Form {
     // The inputs of the chosen calculation; nothing when they cannot be taken (no bit rate, a capacity
     // beyond single precision).
     std::optional<PlannerInputs> Inputs();
+    std::optional<float> PackCapacity() const;
     std::optional<PlannerReport> Calculate();
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "link_fixture.h"
+#include "settings_file_bytes.h"
 
 namespace link_tests {
 namespace {
@@ -21,16 +22,8 @@ class SettingsFile : public LinkFixture {
     SettingsFile() : ownerBefore_(SetConfigLinesOwner({})) { InitGlobals(); }
     ~SettingsFile() override { SetConfigLinesOwner(ownerBefore_); }
 
-    static void putFile(const std::string& bytes) {
-        QFile file(kConfigFileName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    static std::string fileBytes() {
-        QFile file(kConfigFileName);
-        if (!file.open(QIODevice::ReadOnly)) return "<no file>";
-        return file.readAll().toStdString();
-    }
+    static void putFile(const std::string& bytes) { testing_support::PutConfigFile(bytes); }
+    static std::string fileBytes() { return testing_support::ConfigFileBytes(); }
     QStringList filesInFolder() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
 
   private:
