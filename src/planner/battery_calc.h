@@ -1,7 +1,7 @@
 #pragma once
 // The battery planner's four calculations: the capacity a deployment of given length needs, or how long
 // a pack lasts, for one large file or for periodic messages. Every value they keep is single precision,
-// so their figures (and the derating factor of exactly 1 at 21 degrees) are the ones engineers know.
+// which makes the derating factor exactly 1 at 21 degrees: a warm pack counts at its full capacity.
 #include <cstdint>
 #include <optional>
 #include <string>
