@@ -1,6 +1,7 @@
 #include "operations/auto_config.h"
 
 #include "link/command_exchange.h"
+#include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/auto_baud.h"
@@ -28,4 +29,7 @@ void RunAutoConfiguration() {
     SendCommand("aty" + vb::Dec(gRemoteId));
     AutoSetBaudRate();
     frmAutoConfig().Hide();
+    // The results leave the link in command mode until the user has read them: a close asked for during
+    // the run is carried out now rather than after OK.
+    CarryOutHeldClose();
 }

@@ -8,15 +8,33 @@
 #include <gtest/gtest.h>
 
 #include "link/shared_state.h"
+#include "modem-sim/transcript.h"
 #include "operations/frm_auto_con_res.h"
 #include "operations/frm_auto_config.h"
+#include "platform/program_end.h"
+#include "shell/frm_exit.h"
 #include "shell/frm_main.h"
 
 namespace {
 
 using shell_testing::Lines;
 
-class LinkTestMenus : public shell_testing::StartedProgram {};
+class LinkTestMenus : public shell_testing::StartedProgram {
+  protected:
+    // The user closes the main window `delay` seconds from now, inside whatever wait runs then, and
+    // confirms the exit warning.
+    void closeAfter(double delay) {
+        dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
+        clock.after(delay, [] { frmMain().close(); });
+    }
+    void expectEndedInOrder() {
+        const auto& events = modem.transcript().events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, modemsim::TranscriptEvent::Kind::PortClose);
+        EXPECT_TRUE(configFileWritten());
+        EXPECT_FALSE(frmMainLoaded());
+    }
+};
 
 TEST_F(LinkTestMenus, TestItemRunsTheLinkTestAndComesBackOnLine) {
     start();
@@ -59,6 +77,32 @@ TEST_F(LinkTestMenus, TheEndOfTheRunClosesBothWindows) {
     EXPECT_FALSE(frmAutoConfigLoaded());
     EXPECT_FALSE(frmAutoConResLoaded());
     EXPECT_FALSE(frmMainLoaded());
+}
+
+TEST_F(LinkTestMenus, CloseDuringTheLinkTestWaitsForTheLinkThenEndsInOrder) {
+    start();
+    closeAfter(6.0);  // in the report's wait
+    const size_t before = mark();
+
+    EXPECT_THROW(frmMain().mnuAccCommTest->trigger(), platform::ProgramEnded);
+
+    EXPECT_EQ(sentSince(before), (Lines{"ATX7", "ATO", "ATS13=003", "ATS11=000", "AT&W"}));
+    EXPECT_EQ(dialogs.boxes().size(), 1u);  // the advice was shown before the close ran
+    expectEndedInOrder();
+}
+
+TEST_F(LinkTestMenus, CloseDuringTheSweepEndsTheRunOnceTheResultsAreUp) {
+    start();
+    closeAfter(30.0);  // in the rate sweep
+    const size_t before = mark();
+
+    EXPECT_THROW(frmMain().mnuAutoConfig->trigger(), platform::ProgramEnded);
+
+    // Its progress window goes on line as it unloads at the end of the run.
+    EXPECT_EQ(sentSince(before), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "ATS13=003",
+                                        "ATS11=000", "AT&W", "ATO"}));
+    EXPECT_FALSE(frmAutoConResLoaded());
+    expectEndedInOrder();
 }
 
 }  // namespace
