@@ -17,8 +17,22 @@ std::string WaitForResponse(float seconds, int16_t count);
 std::string WaitAndReadPort(float seconds);
 // Waits for exactly count characters within the remote time-out; returns at most count, as received.
 std::string ReadCharacters(int16_t count);
+// Polls the port until `count` characters wait; false once a poll finds the deadline (monotonic clock)
+// passed at the previous poll, so the first poll never times out. How the wait passes between polls:
+enum class PollPause {
+    Events,  // lets window events run (platform::DoEvents)
+    Quiet,   // sleeps a short while and keeps the window's events waiting
+};
+bool WaitForCharacters(int count, double deadline, PollPause pause = PollPause::Events);
+// Up to `count` of the waiting characters, as received.
+std::string ReadUpTo(int count);
 void DelaySeconds(float seconds);
 int32_t HexToLong(const std::string& text);
+
+// The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around.
+float RemoteTimeoutFromS7(int16_t s7);
+// A command for the remote unit, relayed by the local modem: "ATEC" + ID + text (",EQ", ":ER44", ...).
+std::string RemoteCommand(int16_t id, const std::string& text);
 
 // True when the reply says the remote unit did not answer.
 bool IsNoRemoteReply(const std::string& reply);

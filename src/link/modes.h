@@ -1,6 +1,5 @@
 #pragma once
-// Command mode and on-line mode of the local modem, and the main window following them.
+// Command mode and on-line mode of the local modem; the main window follows through LinkEvents.
 void EnterCommandMode();
 void GoOnline();
 void ShowNoRemote();
-void DisableMainMenus();

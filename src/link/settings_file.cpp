@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "shell/menu_states.h"
 
 namespace {
 
