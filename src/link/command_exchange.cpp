@@ -22,6 +22,8 @@ namespace {
 constexpr double kLateNoticeSeconds = 1.0;
 // A read of single characters allows the remote time-out and this much more.
 constexpr double kReadMarginSeconds = 1.0;
+// How long a break holds the line.
+constexpr float kBreakSeconds = 0.3f;
 // How often a quiet wait, which processes no window events, looks at the port.
 constexpr int kQuietPollMs = 10;
 
@@ -92,6 +94,13 @@ void OpenCommPort() {
 void SendCommand(const std::string& command) {
     port().output(command + vb::CR);
     echo(command + vb::vbCrLf);
+}
+
+// The break lasts its time however the clock of the day runs meanwhile.
+void SendBreak() {
+    port().setBreak(true);
+    pauseWithEvents(kBreakSeconds);
+    port().setBreak(false);
 }
 
 std::string WaitForResponse(float seconds, int16_t count) {

@@ -10,6 +10,8 @@ inline constexpr const char* kNoRemotePhrase = "Response Not Received";
 
 void OpenCommPort();
 void SendCommand(const std::string& command);
+// Holds the line in the break state for a moment ("&Send QTV Break"); the link's mode stays as it is.
+void SendBreak();
 // Waits until count + 1 characters came or the time ran out; returns the reply upper-cased, the raw text
 // holding kNoRemotePhrase, or "" (the local modem did not answer).
 std::string WaitForResponse(float seconds, int16_t count);

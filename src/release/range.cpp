@@ -110,3 +110,8 @@ void MeasureRange() {
     showRange(text);
     ShowRange(text);
 }
+
+void GetRange() {
+    EnterCommandMode();
+    MeasureRange();
+}

@@ -50,3 +50,14 @@ void CheckRemoteBuffer(float timeout, bool showBox) {
         platform::MsgBox("There are " + vb::CStr(bytes) + " Bytes Stored in the Remote Buffer.",
                          platform::vbInformation, "Check Remote Buffer");
 }
+
+void CheckDataloggerBuffer() {
+    EnterCommandMode();
+    gShowBufferMsg = true;
+    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
+    // A silent remote has had its window, which has settled the link's mode.
+    if (gNoRemoteResponse)
+        gNoRemoteResponse = false;
+    else
+        GoOnline();
+}
