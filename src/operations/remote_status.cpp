@@ -82,42 +82,53 @@ Parsed ApplyStatusFields(const std::string& reply, float timeout) {
     if (hash > 0 && ReadBatteryVoltage(vb::Left(reply, hash - 1), kRemoteSide) == VoltageReading::Silent)
         return Parsed::Silent;
 
-    FieldReader field(reply, hash);
-    const auto bytes = field.next("=", 8, 0, gLoggerCapacity);
-    if (!bytes) return Parsed::Garbled;
-    ShowBufferFill(*bytes / gLoggerCapacity * 100);
-
-    // S04 holds the bit-rate index plus one.
-    const auto rate = field.next("S04=", 2, 2, BaudRateTable::upper() + 1);
-    if (!rate) return Parsed::Garbled;
-    TakeRemoteBitRate(vb::CInt(*rate - 1));
-
-    const auto power = field.next("S06=", 2, 1, 8);
-    if (!power) return Parsed::Garbled;
-    TakeRemotePower(vb::CInt(*power));
-
-    const auto partner = field.next("S14=", 2, 0, 99);
-    if (!partner) return Parsed::Garbled;
-    if (*partner != gLocalAddress && !RepointRemote(timeout)) return Parsed::Silent;
-
-    const auto logger = field.next("S15=", 2, 0, 2);
-    if (!logger) return Parsed::Garbled;
-    ShowDataloggerSwitch(*logger == 2);
-
-    const auto coprocessor = field.next("S09=", 2, 0, 1);
-    if (!coprocessor) return Parsed::Garbled;
-    if (*coprocessor > 0) gRemoteS09Flag = true;
-
-    const auto agc = field.next("AGC:", 2);
-    if (!agc) return Parsed::Garbled;
-    const auto speed = field.next("SPD:", 5);
-    if (!speed) return Parsed::Garbled;
-    ShowRelativeSpeed(*speed);
-    ShowSignalLevel(vb::CInt(*agc));
+    const StatusFields fields = ReadStatusFields(reply);
+    if (!fields.bufferBytes) return Parsed::Garbled;
+    ShowBufferFill(*fields.bufferBytes / gLoggerCapacity * 100);
+    if (!fields.rateIndex) return Parsed::Garbled;
+    TakeRemoteBitRate(*fields.rateIndex);
+    if (!fields.powerLevel) return Parsed::Garbled;
+    TakeRemotePower(*fields.powerLevel);
+    if (!fields.partner) return Parsed::Garbled;
+    if (*fields.partner != gLocalAddress && !RepointRemote(timeout)) return Parsed::Silent;
+    if (!fields.loggerOn) return Parsed::Garbled;
+    ShowDataloggerSwitch(*fields.loggerOn);
+    if (!fields.coprocessor) return Parsed::Garbled;
+    if (*fields.coprocessor) gRemoteS09Flag = true;
+    if (!fields.agc || !fields.speedKnots) return Parsed::Garbled;
+    ShowRelativeSpeed(*fields.speedKnots);
+    ShowSignalLevel(*fields.agc);
     return Parsed::Good;
 }
 
 }  // namespace
+
+StatusFields ReadStatusFields(const std::string& reply) {
+    StatusFields f;
+    FieldReader field(reply, vb::InStr(reply, "#"));
+    f.bufferBytes = field.next("=", 8, 0, gLoggerCapacity);
+    if (!f.bufferBytes) return f;
+    // S04 holds the bit-rate index plus one.
+    const auto rate = field.next("S04=", 2, 2, BaudRateTable::upper() + 1);
+    if (!rate) return f;
+    f.rateIndex = vb::CInt(*rate - 1);
+    const auto power = field.next("S06=", 2, 1, 8);
+    if (!power) return f;
+    f.powerLevel = vb::CInt(*power);
+    f.partner = field.next("S14=", 2, 0, 99);
+    if (!f.partner) return f;
+    const auto logger = field.next("S15=", 2, 0, 2);
+    if (!logger) return f;
+    f.loggerOn = *logger == 2;
+    const auto coprocessor = field.next("S09=", 2, 0, 1);
+    if (!coprocessor) return f;
+    f.coprocessor = *coprocessor > 0;
+    const auto agc = field.next("AGC:", 2);
+    if (!agc) return f;
+    f.agc = vb::CInt(*agc);
+    f.speedKnots = field.next("SPD:", 5);
+    return f;
+}
 
 void GetRemoteStatus() {
     const float timeout = gRemoteTimeout;
