@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the receive timer, the terminal, the settings panel,
-// the result displays, the status bar and the menu bar. Every subsystem writes its results here.
+// The main window: the receive timer, the terminal, the settings panel, the result displays, the status bar
+// and the menu bar. Below the shell, results reach it only through link/main_view.h.
 #include <QAction>
 #include <QGroupBox>
 #include <QProgressBar>
