@@ -12,7 +12,5 @@ void CloseCommPortIfOpen();
 class CommPortHandle {
   public:
     platform::SerialControl* operator->() const { return &CommPort(); }
-    platform::SerialControl& operator*() const { return CommPort(); }
     platform::SerialControl* get() const { return &CommPort(); }
-    explicit operator bool() const { return true; }
 };
