@@ -4,7 +4,10 @@
 #include <QTimer>
 
 #include "link/comm_port.h"
+#include "link/command_exchange.h"
+#include "link/modes.h"
 #include "platform/form.h"
+#include "platform/qt_application.h"
 #include "platform/qt_platform.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
@@ -32,6 +35,12 @@ void onTerminationRequest() {
     if (closed) platform::EndProgram();
 }
 
+// A failure that cut an operation short ended it: a close the user asked for during it runs now. One
+// caught inside a wait leaves that wait's operation going on.
+void afterFailure() {
+    if (frmMainLoaded() && !AnyWaitRunning()) CarryOutHeldClose();
+}
+
 // Runs the event loop until the main window has been unloaded.
 void runUntilMainWindowUnloaded() {
     QTimer watch;
@@ -46,7 +55,7 @@ void runUntilMainWindowUnloaded() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::QtPlatform services;
@@ -59,7 +68,11 @@ int main(int argc, char** argv) {
                      [](QSessionManager&) { onTerminationRequest(); });
 #endif
 
-    StartProgram();
+    platform::setAfterFailure(afterFailure);
+    platform::RunReported([] {
+        StartProgram();
+        return true;
+    });
     if (frmMainLoaded()) runUntilMainWindowUnloaded();
 
     // Windows own timers, and the link its serial control: they need the services and the application.

@@ -35,8 +35,19 @@ double now() {
     return platform::clock().monotonic();
 }
 
+// How many waits are on the call stack: window events (a close among them) run only inside one.
+int gWaitsRunning = 0;
+
+struct WaitRunning {
+    WaitRunning() { ++gWaitsRunning; }
+    ~WaitRunning() { --gWaitsRunning; }
+    WaitRunning(const WaitRunning&) = delete;
+    WaitRunning& operator=(const WaitRunning&) = delete;
+};
+
 // Durations run on the monotonic clock: a wait across midnight still lasts exactly its time.
 void pauseWithEvents(double seconds) {
+    const WaitRunning running;
     const double deadline = now() + seconds;
     while (deadline > now()) platform::DoEvents();
 }
@@ -104,14 +115,16 @@ void SendBreak() {
 }
 
 std::string WaitForResponse(float seconds, int16_t count) {
+    const WaitRunning running;
     platform::SerialControl& serial = port();
     const int remembered = serial.inputLen();
     const int wanted = count + 1;
-    serial.setInputLen(wanted);
     const double deadline = now() + seconds;
     std::string reply;
     while (deadline > now()) {
         if (serial.inBufferCount() != 0) {
+            // Never more than the count asks for: the rest belongs to the next reader.
+            serial.setInputLen(wanted - static_cast<int>(reply.size()));
             reply += serial.input();
             if (static_cast<int>(reply.size()) >= wanted) break;
         }
@@ -139,6 +152,7 @@ std::string WaitAndReadPort(float seconds) {
 }
 
 std::string ReadCharacters(int16_t count) {
+    const WaitRunning running;
     WaitForCharacters(count, now() + gRemoteTimeout + kReadMarginSeconds);
     std::string text = ReadUpTo(count);
     if (text.empty() && !gReleaseFormOpen) linkEvents().LocalModemLost();
@@ -146,6 +160,7 @@ std::string ReadCharacters(int16_t count) {
 }
 
 bool WaitForCharacters(int count, double deadline, PollPause pause) {
+    const WaitRunning running;
     platform::SerialControl& serial = port();
     bool sampled = false;
     double lastSample = 0;
@@ -183,6 +198,10 @@ float RemoteTimeoutFromS7(int16_t s7) {
 
 std::string RemoteCommand(int16_t id, const std::string& text) {
     return "ATEC" + vb::Dec(id) + text;
+}
+
+bool AnyWaitRunning() {
+    return gWaitsRunning > 0;
 }
 
 bool IsNoRemoteReply(const std::string& reply) {

@@ -29,6 +29,8 @@ bool WaitForCharacters(int count, double deadline, PollPause pause = PollPause::
 // Up to `count` of the waiting characters, as received.
 std::string ReadUpTo(int count);
 void DelaySeconds(float seconds);
+// True while one of the waits above runs (window events are being processed inside it).
+bool AnyWaitRunning();
 int32_t HexToLong(const std::string& text);
 
 // The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around.

@@ -15,6 +15,9 @@ class LinkEvents {
     // The local modem left on-line mode for command mode (false) or went back on line (true): the main
     // window locks or frees whatever could start a second exchange, and shows the link state.
     virtual void ModeChanged(bool onLine) = 0;
+    // A close of the main window the user asked for during an exchange is due now: true when the window
+    // closed (the exit warning may keep it open).
+    virtual bool CloseMainWindow() = 0;
 };
 
 // The events' receiver; throws std::logic_error when none is installed, since a lost modem must never

@@ -6,6 +6,11 @@
 #include "link/main_view.h"
 #include "link/shared_state.h"
 #include "platform/mouse_pointer.h"
+#include "platform/program_end.h"
+
+namespace {
+bool gCloseHeld = false;
+}  // namespace
 
 void EnterCommandMode() {
     if (gLocalOnly) return;
@@ -30,11 +35,30 @@ void GoOnline() {
     platform::setMousePointer(platform::Pointer::Default);
     gRxBuffer.clear();
     linkEvents().ModeChanged(true);
+    CarryOutHeldClose();
 }
 
 void ShowNoRemote() {
     gRemoteRegsValid = false;
     const bool wasFound = gRemoteFound;
     linkEvents().RemoteSilent(wasFound);
-    if (wasFound && !gReleaseFormOpen) GoOnline();
+    if (wasFound) {
+        if (!gReleaseFormOpen) GoOnline();
+    } else {
+        // Going on without a remote unit ends the operation on line, without GoOnline.
+        CarryOutHeldClose();
+    }
+}
+
+// Window events run only inside a wait, so a close that arrives while none runs comes between operations.
+bool HoldCloseDuringOperation() {
+    if (!AnyWaitRunning()) return false;
+    gCloseHeld = true;
+    return true;
+}
+
+void CarryOutHeldClose() {
+    if (!gCloseHeld || AnyWaitRunning()) return;
+    gCloseHeld = false;
+    if (linkEvents().CloseMainWindow()) platform::EndProgram();
 }

@@ -57,16 +57,17 @@ bool CrcPasses(const std::string& reply) {
     return at == 0 || vb::Mid(reply, at + 4, 4) == "PASS";
 }
 
+// A value the modem reported is stored before its up-down moves, so the change handling finds no edit of
+// the user's.
 void TakeRemoteBitRate(int16_t index) {
-    ShowRemoteBitRate(index);
     gBaudIndex[2] = index;
+    ShowRemoteBitRate(index);
 }
 
 void TakeRemotePower(int16_t level) {
-    ShowRemotePower(level);
-    gRemotePowerDirty = false;
     gPowerLevel[2] = level;
     gRemotePower = level;
+    ShowRemotePower(level);
 }
 
 // The remote reports to another modem: make it report to this one.

@@ -62,15 +62,19 @@ void ShowBufferFill(double percent) {
     gauge.setValue(static_cast<int>(std::lround(held)));
 }
 
+// The change handling runs even when the value did not change: the label may have been emptied for a new
+// unit, and an earlier edit of the same value is no longer pending.
 void ShowRemoteBitRate(int16_t index) {
     FrmMain& f = frmMain();
     f.UpDown2[1]->setValue(index);
+    f.UpDown2_Change(1);
     f.lblBaud[1]->setForeColor(platform::kBlack);
 }
 
 void ShowRemotePower(int16_t level) {
     FrmMain& f = frmMain();
     f.UpDown3[1]->setValue(level);
+    f.UpDown3_Change(1);
     f.lblPower[1]->setForeColor(platform::kBlack);
 }
 

@@ -22,6 +22,7 @@ class ShellLinkEvents final : public LinkEvents {
             frmRemote().ShowModal();
     }
     void ModeChanged(bool onLine) override { onLine ? showOnLine() : showCommandMode(); }
+    bool CloseMainWindow() override { return frmMain().Unload(platform::vbFormControlMenu); }
 
   private:
     static void showCommandMode() {

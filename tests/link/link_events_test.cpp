@@ -24,6 +24,10 @@ class RecordingEvents final : public LinkEvents {
     void LocalModemLost() override { seen.push_back("local lost"); }
     void RemoteSilent(bool wasFound) override { seen.push_back(wasFound ? "remote lost" : "no remote"); }
     void ModeChanged(bool onLine) override { seen.push_back(onLine ? "on line" : "command"); }
+    bool CloseMainWindow() override {
+        seen.push_back("close");
+        return false;
+    }
     std::vector<std::string> seen;
 };
 
