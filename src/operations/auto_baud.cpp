@@ -7,12 +7,12 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/frm_auto_con_res.h"
 #include "operations/frm_auto_config.h"
-#include "operations/link_test_view.h"
 #include "operations/test_report.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -147,16 +147,9 @@ void ShowPowerResults() {
     results.Label5->setCaption(AutoConfigPowerText(gPowerLevel[2]));
 }
 
-// The settings panel shows the chosen rate at once; it is stored once the unit has heard it.
-void ShowChosenRate(int16_t code) {
-    const int16_t stored = gBaudIndex[2];
-    ShowRemoteBitRate(static_cast<int16_t>(code - 1));
-    gBaudIndex[2] = stored;
-}
-
 FirstReply SetRemoteRate(int16_t code) {
-    const FirstReply reply =
-        AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code), [code] { ShowChosenRate(code); });
+    const FirstReply reply = AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code),
+                                      [code] { ShowRemoteBitRate(static_cast<int16_t>(code - 1)); });
     if (reply != FirstReply::Heard) return reply;
     gBaudIndex[2] = static_cast<int16_t>(code - 1);
     ShowPowerResults();

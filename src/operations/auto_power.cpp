@@ -4,12 +4,12 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/packet_bytes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/frm_auto_config.h"
-#include "operations/link_test_view.h"
 #include "operations/test_report.h"
 #include "platform/dialogs.h"
 

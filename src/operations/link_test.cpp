@@ -1,10 +1,10 @@
 #include "operations/link_test.h"
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "operations/link_test_view.h"
 #include "operations/test_report.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/packet_bytes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "operations/link_test_view.h"
 
 namespace {
 

@@ -1,23 +1,16 @@
-// The main window's side of what the link test and the automatic configuration show.
-#include "operations/link_test_view.h"
-
+// The main window's side of what the link test and the automatic configuration show of their own.
+#include "link/main_view.h"
 #include "shell/frm_main.h"
-
-void ShowLinkState(const std::string& text) {
-    frmMain().StatusBar1->setPanel(2, text);
-}
-
-void AppendToTerminal(const std::string& text) {
-    frmMain().txtTerminal->append(text);
-}
 
 int16_t RemoteBitRateShown() {
     return static_cast<int16_t>(frmMain().UpDown2[1]->value());
 }
 
+// As the remote's mirror: the change handling runs even when the value did not change.
 void ShowLocalPower(int16_t level) {
     FrmMain& f = frmMain();
     f.UpDown3[0]->setValue(level);
+    f.UpDown3_Change(0);
     f.lblPower[0]->setForeColor(platform::kBlack);
 }
 
