@@ -11,3 +11,5 @@ void DisableMainMenus();
 // through ends the program there, so nothing of the interrupted operation runs on against a closed port.
 bool HoldCloseDuringOperation();
 void CarryOutHeldClose();
+// True while such a close waits: an operation that runs until the user stops it ends itself then.
+bool CloseHeld();

@@ -71,8 +71,10 @@ void Form::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu)) event->ignore();
-    else event->accept();
+    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu))
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Form::reject() {
@@ -85,6 +87,16 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void UseFixedDialogLook(Form& form, const QString& caption) {
+    form.setWindowTitle(caption);
+    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont bold = form.font();
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    form.setFont(bold);
 }
 
 FormRegistry& FormRegistry::instance() {

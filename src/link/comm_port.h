@@ -1,0 +1,5 @@
+#pragma once
+// The serial control that carries every exchange with the local modem.
+#include "platform/serial_control.h"
+
+platform::SerialControl& CommPort();
