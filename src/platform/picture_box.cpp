@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/controls.h"
@@ -20,6 +21,11 @@ void Draw(QImage& image, QRgb colour, int width, Qt::PenCapStyle cap,
     pen.setCapStyle(cap);
     painter.setPen(pen);
     draw(painter);
+}
+
+// The pixel a point of the drawing area falls on.
+QPoint Pixel(QPointF point) {
+    return {static_cast<int>(std::lround(point.x())), static_cast<int>(std::lround(point.y()))};
 }
 
 }  // namespace
@@ -47,7 +53,7 @@ void PictureBox::setLineWidth(int pixels) {
 
 void PictureBox::point(double x, double y) {
     current_ = {x, y};
-    Draw(image_, fore_, lineWidth_, Qt::RoundCap, [this](QPainter& p) { p.drawPoint(current_); });
+    Draw(image_, fore_, lineWidth_, Qt::RoundCap, [this](QPainter& p) { p.drawPoint(Pixel(current_)); });
     update();
 }
 
@@ -59,8 +65,9 @@ void PictureBox::lineRelative(double dx, double dy, QRgb colour) {
     const QPointF from = current_;
     current_ += QPointF(dx, dy);
     // A line of no length draws nothing: an empty bar stays empty.
-    if (from != current_)
-        Draw(image_, colour, lineWidth_, Qt::FlatCap, [&](QPainter& p) { p.drawLine(from, current_); });
+    if (Pixel(from) != Pixel(current_))
+        Draw(image_, colour, lineWidth_, Qt::FlatCap,
+             [&](QPainter& p) { p.drawLine(Pixel(from), Pixel(current_)); });
     update();
 }
 
