@@ -7,6 +7,8 @@
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "operations/battery.h"
+#include "operations/frm_ping_test.h"
+#include "operations/noise_test.h"
 #include "operations/remote_status.h"
 #include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
@@ -162,7 +164,7 @@ void FrmMain::mnuTransferCapture_Click() {
 // --- Diagnostic
 
 void FrmMain::mnuDiagNoise_Click() {
-    // RunNoiseTest.
+    RunNoiseTest();
 }
 void FrmMain::mnuDiagLocalBatt_Click() {
     CheckLocalBattery();
@@ -171,7 +173,7 @@ void FrmMain::mnuDiagRemoteBatt_Click() {
     CheckRemoteBattery();
 }
 void FrmMain::mnuDiagPing_Click() {
-    // The ping test frmPingTest, modally; GoOnline when it closes.
+    RunPingTest();
 }
 
 void FrmMain::mnuDiagFSKCmd_Click() {

@@ -8,6 +8,8 @@
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
+#include "operations/frm_noise.h"
+#include "operations/frm_ping_test.h"
 #include "planner/frm_batt_calc.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
@@ -37,11 +39,12 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
-    {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
-    {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
-    {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
-    {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
-    {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmAboutxLoaded, AsForm<&frmAboutx>},     {frmCommLoaded, AsForm<&frmComm>},
+    {frmExitLoaded, AsForm<&frmExit>},         {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoiseLoaded, AsForm<&frmNoise>},       {frmNoLocalLoaded, AsForm<&frmNoLocal>},
+    {frmNoRemoteLoaded, AsForm<&frmNoRemote>}, {frmPingTestLoaded, AsForm<&frmPingTest>},
+    {frmRangeLoaded, AsForm<&frmRange>},       {frmRemoteLoaded, AsForm<&frmRemote>},
+    {frmRetryLoaded, AsForm<&frmRetry>},       {frmSplashLoaded, AsForm<&frmSplash>},
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
 };
 
