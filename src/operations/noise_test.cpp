@@ -63,7 +63,11 @@ void EndStream() {
 }  // namespace
 
 void RunNoiseTest() {
-    if (gRunning) return;
+    if (gRunning) {
+        // Only a local-only run leaves the menu on meanwhile: the running test's window comes forward.
+        if (frmNoiseLoaded()) frmNoise().Show();
+        return;
+    }
     const Running running;
     NoiseHistory history;
     float level = 0;
