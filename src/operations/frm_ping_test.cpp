@@ -6,8 +6,8 @@
 
 #include "link/comm_port.h"
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
-#include "link/noise_view.h"
 #include "link/vb_text.h"
 #include "operations/ping_letters.h"
 #include "platform/mouse_pointer.h"

@@ -2,8 +2,8 @@
 
 #include "link/comm_port.h"
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
-#include "link/noise_view.h"
 #include "link/shared_state.h"
 #include "operations/frm_noise.h"
 #include "operations/noise_graph.h"

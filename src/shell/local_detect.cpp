@@ -4,12 +4,12 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/noise_field.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
-#include "shell/frm_main.h"
 
 namespace {
 
@@ -63,6 +63,6 @@ void CheckInputSignal() {
                          platform::vbInformation, "Kestrovin PC");
         platform::setMousePointer(platform::Pointer::Hourglass);
     } else {
-        frmMain().ProgressBar1[1]->setValue(kNoSignalLevel - level);
+        ShowNoiseLevel(kNoSignalLevel - level);
     }
 }

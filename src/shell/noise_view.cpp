@@ -1,5 +1,5 @@
-#include "link/noise_view.h"
-
+// The displays of the noise and ping tests.
+#include "link/main_view.h"
 #include "shell/frm_main.h"
 
 void ShowNoiseLevel(int value) {
@@ -8,8 +8,4 @@ void ShowNoiseLevel(int value) {
 
 std::string ShownLinkState() {
     return frmMain().StatusBar1->panel(2);
-}
-
-void ShowLinkState(const std::string& text) {
-    frmMain().StatusBar1->setPanel(2, text);
 }
