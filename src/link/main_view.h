@@ -70,3 +70,9 @@ void SetChatMode(bool on);
 void SetCommandView(bool on);
 // The remote datalogger's switch as its status reported it: exactly one of Enable / Disable offered.
 void ShowDataloggerSwitch(bool on);
+
+// --- noise and ping tests
+// The noise bar beside the signal bar (0 to 89).
+void ShowNoiseLevel(int value);
+// Status panel 2 as shown now, so an operation that writes its own text there can give the text back.
+std::string ShownLinkState();

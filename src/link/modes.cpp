@@ -57,6 +57,10 @@ bool HoldCloseDuringOperation() {
     return true;
 }
 
+bool CloseHeld() {
+    return gCloseHeld;
+}
+
 void CarryOutHeldClose() {
     if (!gCloseHeld || AnyWaitRunning()) return;
     gCloseHeld = false;

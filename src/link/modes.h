@@ -9,3 +9,5 @@ void ShowNoRemote();
 // through ends the program there, so nothing of the interrupted operation runs on against a closed port.
 bool HoldCloseDuringOperation();
 void CarryOutHeldClose();
+// True while such a close waits: an operation that runs until the user stops it ends itself then.
+bool CloseHeld();

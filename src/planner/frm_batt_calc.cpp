@@ -111,13 +111,7 @@ void SetOption(QRadioButton& option, bool selected) {
 }
 
 FrmBattCalc::FrmBattCalc() : platform::Form("frmBattCalc") {
-    setWindowTitle("Battery Capacity Calculation");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    QFont bold = font();
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    setFont(bold);
+    platform::UseFixedDialogLook(*this, "Battery Capacity Calculation");
 
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);

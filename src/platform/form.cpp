@@ -89,6 +89,16 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void UseFixedDialogLook(Form& form, const QString& caption) {
+    form.setWindowTitle(caption);
+    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont bold = form.font();
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    form.setFont(bold);
+}
+
 FormRegistry& FormRegistry::instance() {
     static FormRegistry registry;
     return registry;

@@ -56,6 +56,10 @@ class Form : public QDialog {
     bool closeBoxEnabled_ = true;
 };
 
+// The look of most of the program's windows: `caption`, a fixed single border without minimise or
+// maximise button, the Close box, and the bold 8.25-point font.
+void UseFixedDialogLook(Form& form, const QString& caption);
+
 // Every window slot of the program; forgets them all between tests and at the end.
 class FormRegistry {
   public:

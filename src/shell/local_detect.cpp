@@ -4,11 +4,12 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
+#include "link/noise_field.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
-#include "shell/frm_main.h"
 
 namespace {
 
@@ -52,12 +53,9 @@ void CheckInputSignal() {
     SendCommand("ATT1");
     if (LocalModemLost(WaitForResponse(2.0f, 16))) return;
 
-    // A field is two hex digits, "-", two hex digits; without two digits before the "-" there is none.
-    const long dash = vb::InStr(noise, "-");
-    if (dash < 3) return;
-    const int32_t low = HexToLong(vb::Mid(noise, dash - 2, 2));
-    const int32_t high = HexToLong(vb::Mid(noise, dash + 1, 2));
-    const int32_t level = vb::CLng((static_cast<double>(low) + high) / 2.0);
+    const auto field = SplitNoiseField(noise);
+    if (!field) return;
+    const int32_t level = vb::CLng((static_cast<double>(field->before) + field->after) / 2.0);
 
     if (level > kNoSignalLevel) {
         platform::setMousePointer(platform::Pointer::Default);
@@ -65,6 +63,6 @@ void CheckInputSignal() {
                          platform::vbInformation, "Kestrovin PC");
         platform::setMousePointer(platform::Pointer::Hourglass);
     } else {
-        frmMain().ProgressBar1[1]->setValue(kNoSignalLevel - level);
+        ShowNoiseLevel(kNoSignalLevel - level);
     }
 }

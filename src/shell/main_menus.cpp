@@ -8,7 +8,9 @@
 #include "link/shared_state.h"
 #include "operations/auto_config.h"
 #include "operations/battery.h"
+#include "operations/frm_ping_test.h"
 #include "operations/link_test.h"
+#include "operations/noise_test.h"
 #include "operations/remote_status.h"
 #include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
@@ -150,7 +152,7 @@ void FrmMain::mnuTransferCapture_Click() {
 // --- Diagnostic
 
 void FrmMain::mnuDiagNoise_Click() {
-    // RunNoiseTest.
+    RunNoiseTest();
 }
 void FrmMain::mnuDiagLocalBatt_Click() {
     CheckLocalBattery();
@@ -159,7 +161,7 @@ void FrmMain::mnuDiagRemoteBatt_Click() {
     CheckRemoteBattery();
 }
 void FrmMain::mnuDiagPing_Click() {
-    // The ping test frmPingTest, modally; GoOnline when it closes.
+    RunPingTest();
 }
 
 void FrmMain::mnuDiagFSKCmd_Click() {

@@ -10,6 +10,8 @@
 #include "link/shared_state.h"
 #include "operations/frm_auto_con_res.h"
 #include "operations/frm_auto_config.h"
+#include "operations/frm_noise.h"
+#include "operations/frm_ping_test.h"
 #include "planner/frm_batt_calc.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
@@ -39,19 +41,23 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
+    // clang-format off
     {frmAboutxLoaded, AsForm<&frmAboutx>},
+    {frmAutoConfigLoaded, AsForm<&frmAutoConfig>},
+    {frmAutoConResLoaded, AsForm<&frmAutoConRes>},
+    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
     {frmCommLoaded, AsForm<&frmComm>},
     {frmExitLoaded, AsForm<&frmExit>},
     {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoiseLoaded, AsForm<&frmNoise>},
     {frmNoLocalLoaded, AsForm<&frmNoLocal>},
     {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmPingTestLoaded, AsForm<&frmPingTest>},
     {frmRangeLoaded, AsForm<&frmRange>},
     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},
     {frmSplashLoaded, AsForm<&frmSplash>},
-    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
-    {frmAutoConfigLoaded, AsForm<&frmAutoConfig>},
-    {frmAutoConResLoaded, AsForm<&frmAutoConRes>},
+    // clang-format on
 };
 
 // A window that is not loaded is left alone: touching it would load it first.

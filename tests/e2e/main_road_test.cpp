@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "modem_sim_process.h"
+#include "operations/frm_noise.h"
+#include "operations/frm_ping_test.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/program_end.h"
@@ -280,6 +282,56 @@ TEST_F(Session, CloseDuringAnOperationEndsTheRunInOrder) {
               (Lines{"+++", "ATR7", "ATO", "+++", "ATS13=003", "ATS11=000", "AT&W"}));
     EXPECT_TRUE(portClosedLast(transcript));
     EXPECT_TRUE(QFile::exists(inWork("Kestrovin.CFG")));
+}
+
+// Diagnostic > Noise Test for a few seconds, halted; then Diagnostic > Ping Test: start, a new frequency,
+// stop, and the window closed. The ping letters cross the real line one by one, without CR.
+TEST_F(Session, NoiseAndPingTestsOverARealLine) {
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    storeNamesLink(link);
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
+    ASSERT_NO_THROW(StartProgram());
+    FrmMain& main = frmMain();
+    main.ProgressBar1[1]->setValue(0);
+
+    QTimer::singleShot(3500, &main, [] { frmNoise().cmdStop->click(); });
+    main.mnuDiagNoise->trigger();
+    EXPECT_EQ(main.ProgressBar1[1]->value(), 80 - 0x3C);  // the simulated stream's 3C-40
+    EXPECT_FALSE(frmNoiseLoaded());
+    EXPECT_EQ(main.StatusBar1->panel(2), "ON LINE");
+
+    std::string stateWhileOpen;
+    dialogs.expectModal("frmPingTest", [&](platform::Form&) {
+        FrmPingTest& ping = frmPingTest();
+        stateWhileOpen = main.StatusBar1->panel(2);
+        ping.cmdStart->click();
+        ping.Slider1->setValue(12);
+        ping.cmdSet->click();
+        ping.cmdStop->click();
+        ping.close();
+    });
+    main.mnuDiagPing->trigger();
+    EXPECT_EQ(stateWhileOpen, "PING TEST");
+    EXPECT_EQ(main.StatusBar1->panel(2), "ON LINE");
+
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    EXPECT_TRUE(main.Unload(platform::vbFormControlMenu));
+    dialogs.verifyAllUsed();
+
+    ASSERT_TRUE(modem.finish());
+    const auto transcript = e2e::readTranscript(transcriptFile);
+    const Lines said = conversation(transcript);
+    // After the start-up's own "ATT2" and "ATT1", the noise test's; then the ping test's.
+    const auto ping = std::find(said.begin(), said.end(), "ATT4");
+    ASSERT_GE(ping - said.begin(), 5);
+    EXPECT_EQ(Lines(ping - 5, ping + 3), (Lines{"+++", "ATT2", "ATT1", "ATO", "+++", "ATT4", "ATO", "+++"}));
+    std::string letters;
+    for (const auto& e : transcript)
+        if (e.kind == "host-ping") letters += e.bytes;
+    EXPECT_EQ(letters, "PF12KSX");
 }
 
 }  // namespace

@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{
             "LocalBatteryInTheFixedRead", &FrmMain::mnuDiagLocalBatt_Click, 1.2, {"ATV", "ATO"}, false},
         OperationCase{"BreakInItsPause", &FrmMain::mnuAccCommQTVSend_Click, 0.15, {}, false},
-        OperationCase{"RangeWithASilentRemote", &FrmMain::mnuAccCommRange_Click, 2.0, {"ATR7", "ATO"}, true}),
+        OperationCase{"RangeWithASilentRemote", &FrmMain::mnuAccCommRange_Click, 2.0, {"ATR7", "ATO"}, true},
+        // The noise test runs until stopped: a held close stops it, so the close can follow.
+        OperationCase{
+            "NoiseTestWhileSampling", &FrmMain::mnuDiagNoise_Click, 3.5, {"ATT2", "ATT1", "ATO"}, false},
+        OperationCase{"NoiseTestInTheEscape", &FrmMain::mnuDiagNoise_Click, 0.5, {"ATO"}, false},
+        // The ping window is not shown once the close waits: ping mode is left at once.
+        OperationCase{"PingTestEnteringPingMode", &FrmMain::mnuDiagPing_Click, 1.5, {"ATT4", "ATO"}, false}),
     shell_testing::CaseName());
 
 TEST_F(HeldClose, CancelInTheWarningLetsTheOperationFinishAndTheProgramRun) {

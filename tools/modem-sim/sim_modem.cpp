@@ -4,6 +4,7 @@
 #include <cctype>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "modem-sim/replies.h"
 
@@ -11,6 +12,10 @@ namespace modemsim {
 namespace {
 
 constexpr size_t kCommandBufferBytes = 256;
+
+// The frequencies the transducer can ping at, in kHz.
+constexpr int kLowestPingKHz = 3;
+constexpr int kHighestPingKHz = 42;
 
 // Serial speed of the S3 speed code (S3 mod 8); 0 for a code that names none.
 int speedOfSerialWord(int s3) {
@@ -96,7 +101,7 @@ void SimModem::catchUp() {
     if (heldPluses_ == 3 && t >= escapeSince_ + options.escapeGuard)
         completeEscape(escapeSince_ + options.escapeGuard);
     while (noiseNext_ && *noiseNext_ <= t) {
-        enqueue(reply::noiseSample(options.noiseFirst, options.noiseSecond), *noiseNext_);
+        if (auto sample = nextNoiseSample()) enqueue(std::move(*sample), *noiseNext_);
         *noiseNext_ += options.noiseInterval;
     }
     while (!outbox_.empty() && outbox_.front().due <= t) {
@@ -150,9 +155,12 @@ std::optional<double> SimModem::nextEventTime() const {
 void SimModem::hostWrite(const std::string& bytes) {
     catchUp();
     const double t = now_();
-    transcript_.hostBytes(t, bytes, onLine_);
+    const size_t taken = takePingLetters(bytes, t);
+    if (taken == bytes.size()) return;
+    const std::string rest = bytes.substr(taken);
+    transcript_.hostBytes(t, rest, onLine_);
     if (options.silent || !lineSpeedMatches()) return;
-    for (const char c : bytes) {
+    for (const char c : rest) {
         if (onLine_) {
             receiveOnLine(c, t);
         } else {
@@ -282,9 +290,13 @@ bool SimModem::runLocalCommand(const std::string& cmd) {
     } else if (cmd == "ATI") {
         reply(reply::version(reg(0), reg(9) == 1));
     } else if (cmd == "ATT2") {
-        noiseNext_ = now_() + options.noiseInterval;
+        noiseNext_ = now_() + options.noiseInterval + options.noisePhase;
+        noiseSamplesSent_ = 0;
     } else if (cmd == "ATT1") {
         noiseNext_.reset();
+        reply(reply::ok());
+    } else if (cmd == "ATT4") {
+        pingMode_ = true;
         reply(reply::ok());
     } else if (cmd == "ATS?") {
         reply(reply::registerDump(regs_));
@@ -330,6 +342,61 @@ void SimModem::writeRegister(int n, int value) {
     }
     regs_[n] = value;
     reply(reply::ok());
+}
+
+// ---- noise stream and ping mode ----
+
+std::optional<std::string> SimModem::nextNoiseSample() {
+    const auto& script = options.noiseScript;
+    const size_t index = noiseSamplesSent_++;
+    if (script.empty()) return reply::noiseSample(options.noiseFirst, options.noiseSecond);
+    if (index >= script.size() && options.noiseScriptStops) return std::nullopt;
+    const auto& [first, second] = script[std::min(index, script.size() - 1)];
+    return reply::noiseSample(first, second);
+}
+
+size_t SimModem::takePingLetters(const std::string& bytes, double t) {
+    size_t taken = 0;
+    // Each letter acts as it arrives; "X" hands the rest of the bytes back to the command interpreter.
+    while (pingMode_ && taken < bytes.size()) {
+        const char c = bytes[taken++];
+        transcript_.add(t, TranscriptEvent::Kind::HostPing, std::string(1, c));
+        if (!options.silent && lineSpeedMatches()) receivePingLetter(c);
+    }
+    return taken;
+}
+
+void SimModem::receivePingLetter(char c) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (pingDigits_ && std::isdigit(static_cast<unsigned char>(c))) {
+        if (pingDigits_->size() < 3) *pingDigits_ += c;
+        return;
+    }
+    const std::optional<std::string> digits = std::exchange(pingDigits_, std::nullopt);
+    switch (letter) {
+        case 'P':
+            pinging_ = true;
+            break;
+        case 'S':
+            pinging_ = false;
+            break;
+        case 'F':
+            pingDigits_ = "";
+            break;
+        case 'K': {
+            // A frequency outside the transducer's band is not taken.
+            const int kHz = digits && !digits->empty() ? std::stoi(*digits) : 0;
+            if (kHz >= kLowestPingKHz && kHz <= kHighestPingKHz) pingKHz_ = kHz;
+            break;
+        }
+        case 'X':
+            pingMode_ = false;
+            pinging_ = false;
+            reply(reply::ok());
+            break;
+        default:
+            break;  // anything else means nothing in ping mode
+    }
 }
 
 // ---- over the acoustic link ----

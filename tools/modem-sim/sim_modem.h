@@ -61,6 +61,16 @@ struct LocalOptions {
     int noiseSecond = 0x40;
     double noiseInterval = 0.25;
     bool checkLineSpeed = true;  // bytes sent at another speed than the modem's (S3) are lost both ways
+
+    // --- noise stream script
+    // The noise stream's levels, one sample after another from "ATT2" on; once they have run out the
+    // stream repeats the last one, or, with noiseScriptStops, falls silent (a modem that stopped sending)
+    // until "ATT1". Empty: every sample is noiseFirst-noiseSecond.
+    std::vector<std::pair<int, int>> noiseScript;
+    bool noiseScriptStops = false;
+    // The first sample comes noiseInterval + noisePhase after "ATT2", so a test can keep samples clear of
+    // the moments the program reads.
+    double noisePhase = 0.0;
 };
 
 class SimModem {
@@ -95,6 +105,10 @@ class SimModem {
     void setEcho(bool on);
     int lineSpeed() const { return lineSpeed_; }
     bool noiseRunning() const { return noiseNext_.has_value(); }
+    // Ping mode ("ATT4" until the letter "X"): single raw letters, no command lines.
+    bool pingMode() const { return pingMode_; }
+    bool pinging() const { return pinging_; }
+    int pingKHz() const { return pingKHz_; }
     void failNextReply(ReplyFault fault) { nextFault_ = fault; }
     void onCommand(CommandHook hook) { hooks_.push_back(std::move(hook)); }
     // Answers exactly this command line (from its "AT" on, as received) with `text`, every time, `delay`
@@ -146,6 +160,9 @@ class SimModem {
     RemoteUnit* reachable(int id);
     int nearestReachable();  // -1 when no unit is in range
     bool lineSpeedMatches() const;
+    std::optional<std::string> nextNoiseSample();
+    size_t takePingLetters(const std::string& bytes, double t);  // how many bytes ping mode took
+    void receivePingLetter(char c);
 
     // Link tests, rate sweeps and the remote's bit rate.
     bool runLinkCommand(const std::string& cmd);
@@ -169,6 +186,11 @@ class SimModem {
     int heldPluses_ = 0;
     double escapeSince_ = 0;
     std::optional<double> noiseNext_;
+    size_t noiseSamplesSent_ = 0;
+    bool pingMode_ = false;
+    bool pinging_ = false;
+    int pingKHz_ = 3;
+    std::optional<std::string> pingDigits_;  // after "F", until "K"
     ReplyFault nextFault_ = ReplyFault::None;
     std::vector<CommandHook> hooks_;
     std::map<std::string, Scripted> answers_;

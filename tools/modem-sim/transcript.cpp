@@ -42,6 +42,8 @@ const char* label(TranscriptEvent::Kind kind) {
             return "port-open";
         case TranscriptEvent::Kind::PortClose:
             return "port-close";
+        case TranscriptEvent::Kind::HostPing:
+            return "host-ping";
     }
     return "?";
 }
@@ -92,6 +94,13 @@ std::string Transcript::modemText() const {
     for (const auto& e : events_)
         if (e.kind == TranscriptEvent::Kind::ModemSent) text += e.text;
     return text;
+}
+
+std::string Transcript::pingLetters() const {
+    std::string letters;
+    for (const auto& e : events_)
+        if (e.kind == TranscriptEvent::Kind::HostPing) letters += e.text;
+    return letters;
 }
 
 std::vector<std::pair<double, bool>> Transcript::breaks() const {

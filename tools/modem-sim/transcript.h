@@ -16,6 +16,7 @@ struct TranscriptEvent {
         BreakOff,
         PortOpen,
         PortClose,
+        HostPing,  // one raw letter the program wrote in ping mode ("ATT4" until "X"), taken as it came
     };
     double time = 0;
     Kind kind = Kind::HostLine;
@@ -36,6 +37,8 @@ class Transcript {
     std::vector<std::string> hostLines() const;
     // Everything the modem sent, joined.
     std::string modemText() const;
+    // The letters the program wrote in ping mode, in order, joined.
+    std::string pingLetters() const;
     // Break changes as (time, on).
     std::vector<std::pair<double, bool>> breaks() const;
     // One event a line: its time in seconds, who, and the text with control bytes written as \r, \n, \xNN.

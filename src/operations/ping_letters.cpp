@@ -1,0 +1,7 @@
+#include "operations/ping_letters.h"
+
+#include "link/vb_text.h"
+
+std::string PingFrequencyLetters(const std::string& kHzText) {
+    return "F" + vb::Trim(kHzText) + "K";
+}
