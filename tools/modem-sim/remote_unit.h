@@ -36,6 +36,18 @@ struct RemoteUnit {
 
     // On-line data that reached it while the local modem addressed it.
     std::string received;
+
+    // FSK tones and transponding. A unit that listens on a frequency answers each interrogation ("ATN")
+    // there with `replyPings` pings at `replyKHz`, `pingSpacing` seconds apart; the tone command whose
+    // letter is `releaseCommand`, sent on its frequency, releases it, and from then on it answers with
+    // `releasedPings` pings (the sign of a unit that has let go).
+    int listenHz = 0;  // 0: it does not transpond
+    double replyKHz = 0.0;
+    int replyPings = 1;
+    double pingSpacing = 0.01;
+    char releaseCommand = 0;  // 0: no tone releases it
+    int releasedPings = 3;
+    bool toneReleased = false;
 };
 
 }  // namespace modemsim
