@@ -8,6 +8,7 @@
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
+#include "release/frm_fsk_cmd.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
@@ -41,6 +42,7 @@ const OtherWindow kOtherWindows[] = {
     {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmFSKCmdLoaded, AsForm<&frmFSKCmd>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.

@@ -1,0 +1,15 @@
+// The main window's side of the FSK tone tool: its link-state panel and the release-only run.
+#include "link/main_view.h"
+#include "shell/frm_main.h"
+
+void ShowLinkState(const std::string& text) {
+    frmMain().StatusBar1->setPanel(2, text);
+}
+
+std::string ShownLinkState() {
+    return frmMain().StatusBar1->panel(2);
+}
+
+bool ReleaseOnlyRun() {
+    return frmMain().RlsOnly;
+}
