@@ -1,6 +1,7 @@
 #include "release/frm_fsk_cmd.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -122,6 +123,8 @@ FrmFSKCmd::FrmFSKCmd() : platform::Form("frmFSKCmd") {
     QFont bold = Status->font();
     bold.setBold(true);
     Status->setFont(bold);
+    // Wide enough for its longest text, so a status is never cut.
+    Status->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Error sending ping")) + 24);
     Xpnd = Heading("Transponder Info", this);
     Text1 = new platform::RichText(this);
 

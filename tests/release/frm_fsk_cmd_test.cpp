@@ -344,16 +344,25 @@ TEST_F(FskTool, ToneReleasesTheUnitThatListensForIt) {
     });
 }
 
-TEST_F(FskTool, SilentModemAfterAToneEndsTheProgram) {
-    open([&](FrmFSKCmd& w) {
-        w.mSuppressToneMsg = true;
-        modem.answer("AT%Q7000,A", "");
-        dialogs.expectModal("frmNoLocal",
-                            [](platform::Form& f) { static_cast<FrmNoLocal&>(f).cmdExit_Click(); });
-        EXPECT_THROW(w.SendButton->click(), platform::ProgramEnded);
-        EXPECT_FALSE(w.SendButton->isEnabled());
-        w.Unload();
-    });
+TEST_F(FskTool, SilentModemAfterAToneOrAnInterrogationEndsTheProgram) {
+    struct Case {
+        const char* line;
+        QPushButton* FrmFSKCmd::*button;
+    };
+    for (const Case& c :
+         {Case{"AT%Q7000,A", &FrmFSKCmd::SendButton}, Case{"ATN7000", &FrmFSKCmd::XpndrButton}}) {
+        open([&](FrmFSKCmd& w) {
+            w.mSuppressToneMsg = true;
+            modem.answer(c.line, "");
+            dialogs.expectModal("frmNoLocal",
+                                [](platform::Form& f) { static_cast<FrmNoLocal&>(f).cmdExit_Click(); });
+            EXPECT_THROW((w.*c.button)->click(), platform::ProgramEnded) << c.line;
+            EXPECT_EQ(modem.commandsSent().back(), c.line);
+            EXPECT_FALSE(w.SendButton->isEnabled()) << c.line;  // the controls stay disabled
+            w.Unload();
+        });
+        modem.setOnLine(true);
+    }
 }
 
 // --- transponding
