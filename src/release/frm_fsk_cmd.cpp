@@ -256,7 +256,7 @@ void FrmFSKCmd::XDurationList_Click() {
     WriteSetting("ATS7=" + vb::Dec(*g));
     // The modem now waits this long for a remote unit: the program's own remote time-out and the image's
     // S7, which the next remote contact reads, follow it.
-    gRemoteTimeout = RemoteTimeoutForGate(mRangeGate);
+    gRemoteTimeout = RemoteTimeoutFromS7(mRangeGate);
     gRegText[7] = vb::Format(mRangeGate, "000");
     gRegValue[7] = mRangeGate;
 }

@@ -99,10 +99,6 @@ int32_t TurnaroundTenths(float milliseconds) {
     return vb::CLng(milliseconds * 10.0f);
 }
 
-float RemoteTimeoutForGate(int16_t halfSeconds) {
-    return static_cast<float>(halfSeconds) * 0.5f + 2.0f;
-}
-
 // --- command lines
 
 std::string ToneCommandLine(int16_t vendorCode, const std::string& frequency, const std::string& command) {

@@ -50,8 +50,6 @@ std::string TurnaroundShown(float milliseconds);
 std::optional<float> TypedTurnaround(const std::string& text);
 // The value written for a turnaround: tenths of a millisecond.
 int32_t TurnaroundTenths(float milliseconds);
-// The base remote reply time-out for a range gate: the modem's own wait and two seconds.
-float RemoteTimeoutForGate(int16_t halfSeconds);
 
 // --- command lines
 

@@ -2,10 +2,6 @@
 #include "link/main_view.h"
 #include "shell/frm_main.h"
 
-void ShowLinkState(const std::string& text) {
-    frmMain().StatusBar1->setPanel(2, text);
-}
-
 std::string ShownLinkState() {
     return frmMain().StatusBar1->panel(2);
 }

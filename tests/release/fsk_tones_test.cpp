@@ -110,11 +110,6 @@ TEST(FskSettings, TypedTurnaroundRoundedToOneDecimalWithin0To99_9) {
     EXPECT_EQ(TurnaroundTenths(0.0f), 0);
 }
 
-TEST(FskSettings, RemoteTimeoutFollowsTheGate) {
-    EXPECT_FLOAT_EQ(RemoteTimeoutForGate(10), 7.0f);
-    EXPECT_FLOAT_EQ(RemoteTimeoutForGate(64), 34.0f);
-}
-
 TEST(FskLines, ToneInterrogationAndLog) {
     EXPECT_EQ(ToneCommandLine(kVendorCode, "12000", "C"), "AT%Q12000,C");
     EXPECT_EQ(InterrogationLine("7250"), "ATN7250");
