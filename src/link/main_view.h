@@ -8,6 +8,8 @@
 // --- link state and status bar
 // Status panel 2: "COMMAND", "ON LINE", "WAITING FOR RESPONSE", ...
 void ShowLinkState(const std::string& text);
+// Status panel 2 as shown now, so an operation that writes its own text there can give the text back.
+std::string ShownLinkState();
 
 // --- terminal
 // Appends received or sent text to the terminal, as it came.
@@ -74,5 +76,7 @@ void ShowDataloggerSwitch(bool on);
 // --- noise and ping tests
 // The noise bar beside the signal bar (0 to 89).
 void ShowNoiseLevel(int value);
-// Status panel 2 as shown now, so an operation that writes its own text there can give the text back.
-std::string ShownLinkState();
+
+// --- FSK tone tool (bodies in src/shell/fsk_view.cpp)
+// True in a run started for release tones only: the tool's closing button then reads "Exit".
+bool ReleaseOnlyRun();

@@ -1,6 +1,9 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -263,6 +266,121 @@ void Animation::paintEvent(QPaintEvent*) {
     const QImage& frame = frames_[static_cast<size_t>(current_)];
     const QPoint topLeft((width() - frame.width()) / 2, (height() - frame.height()) / 2);
     painter.drawImage(topLeft, frame);
+}
+
+// --- CodeList
+
+CodeList::CodeList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void CodeList::addEntry(const std::string& text, int code) {
+    const QSignalBlocker quiet(this);
+    const bool first = count() == 0;
+    addItem(fromBytes(text), code);
+    // A combo box selects its first entry by itself; this list leaves the choice to the program.
+    if (first) setCurrentIndex(-1);
+}
+
+void CodeList::clearEntries() {
+    const QSignalBlocker quiet(this);
+    clear();
+}
+
+std::string CodeList::entryText(int index) const {
+    return toBytes(itemText(index));
+}
+
+int CodeList::entryCode(int index) const {
+    return itemData(index).toInt();
+}
+
+void CodeList::setListIndex(int index) {
+    {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(index < count() ? index : -1);
+    }
+    if (onClick) onClick();
+}
+
+bool CodeList::selectCode(int code) {
+    const int index = findData(code);
+    if (index < 0) return false;
+    setListIndex(index);
+    return true;
+}
+
+std::optional<int> CodeList::selectedCode() const {
+    if (currentIndex() < 0) return std::nullopt;
+    return entryCode(currentIndex());
+}
+
+std::string CodeList::selectedText() const {
+    return currentIndex() < 0 ? std::string() : entryText(currentIndex());
+}
+
+// --- ValidatedText
+
+ValidatedText::ValidatedText(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The focus can leave through the field itself or its line edit: both are watched, and so is the
+    // click that follows a focus change by the mouse. A destroyed filter removes itself.
+    qApp->installEventFilter(this);
+}
+
+std::string ValidatedText::text() const {
+    return toBytes(currentText());
+}
+
+void ValidatedText::setText(const std::string& bytes) {
+    setEditText(fromBytes(bytes));
+}
+
+bool ValidatedText::ownsWidget(const QWidget* widget) const {
+    return widget == this || (widget && isAncestorOf(widget));
+}
+
+bool ValidatedText::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            if (watched->isWidgetType() && ownsWidget(static_cast<QWidget*>(watched)))
+                focusLeft(static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (swallowPress_ && watched->isWidgetType()) {
+                swallowPress_ = false;
+                swallowRelease_ = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (swallowRelease_ && watched->isWidgetType()) {
+                swallowRelease_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ValidatedText::focusLeft(Qt::FocusReason reason) {
+    // Another window taking the focus (a box, the field's own pop-up) is no leaving of the field.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    QWidget* next = QApplication::focusWidget();
+    if (validating_ || !onValidate || !next || ownsWidget(next) || next->window() != window()) return;
+    validating_ = true;
+    const bool cancel = onValidate();
+    validating_ = false;
+    if (!cancel) return;
+    swallowPress_ = reason == Qt::MouseFocusReason;
+    setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // Small control wrappers where Qt's defaults differ from what the windows expect.
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,54 @@ class Animation : public QWidget {
     int intervalMs_ = 100;
     bool repeat_ = true;
     std::unique_ptr<Timer> timer_;
+};
+
+// --- Lists with codes and a text field with a validate event
+
+// A drop-down list (not editable) whose entries carry an integer code beside their text. Filling it
+// selects nothing; a choice by the user, also of the entry already shown, runs onClick, and so does a
+// selection by code.
+class CodeList : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit CodeList(QWidget* parent = nullptr);
+    void addEntry(const std::string& text, int code);
+    void clearEntries();
+    int entryCount() const { return count(); }
+    std::string entryText(int index) const;
+    int entryCode(int index) const;
+    // -1 when nothing is selected.
+    int listIndex() const { return currentIndex(); }
+    // Selects the entry (-1: none) and runs onClick.
+    void setListIndex(int index);
+    // Selects the first entry carrying `code` and runs onClick; false (nothing changed) when none does.
+    bool selectCode(int code);
+    std::optional<int> selectedCode() const;
+    std::string selectedText() const;
+    std::function<void()> onClick;
+};
+
+// A text field (an editable drop-down without entries) with a validate event: when the focus leaves it
+// for another control of its window, onValidate runs first. Returning true cancels: the focus stays in
+// the field, and the click that moved the focus away does not reach its control (a clicked button does
+// not act). Switching to another window does not validate.
+class ValidatedText : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ValidatedText(QWidget* parent = nullptr);
+    std::string text() const;
+    void setText(const std::string& bytes);
+    std::function<bool()> onValidate;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool ownsWidget(const QWidget* widget) const;
+    void focusLeft(Qt::FocusReason reason);
+    bool validating_ = false;
+    bool swallowPress_ = false;
+    bool swallowRelease_ = false;
 };
 
 }  // namespace platform

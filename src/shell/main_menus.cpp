@@ -15,6 +15,7 @@
 #include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "release/frm_fsk_cmd.h"
 #include "release/range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
@@ -166,8 +167,9 @@ void FrmMain::mnuDiagPing_Click() {
 
 void FrmMain::mnuDiagFSKCmd_Click() {
     if (BandSendsFskTones(StatusBar1->panel(3))) {
-        // The FSK tone window frmFSKCmd, modally; it leaves the modem in command mode, so GoOnline
-        // follows it unless the run is for release tones only (RlsOnly).
+        // The tool leaves the modem in command mode; a run for release tones only ends after it.
+        frmFSKCmd().ShowModal();
+        if (!RlsOnly) GoOnline();
         return;
     }
     platform::MsgBox("FSK Commands are only available in LOW or RLS frequency bands!",

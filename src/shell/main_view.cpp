@@ -22,6 +22,10 @@ void ShowLinkState(const std::string& text) {
     frmMain().StatusBar1->setPanel(2, text);
 }
 
+std::string ShownLinkState() {
+    return frmMain().StatusBar1->panel(2);
+}
+
 void AppendToTerminal(const std::string& text) {
     frmMain().txtTerminal->append(text);
 }

@@ -5,7 +5,3 @@
 void ShowNoiseLevel(int value) {
     frmMain().ProgressBar1[1]->setValue(value);
 }
-
-std::string ShownLinkState() {
-    return frmMain().StatusBar1->panel(2);
-}

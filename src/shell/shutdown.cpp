@@ -13,6 +13,7 @@
 #include "operations/frm_noise.h"
 #include "operations/frm_ping_test.h"
 #include "planner/frm_batt_calc.h"
+#include "release/frm_fsk_cmd.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
@@ -48,6 +49,7 @@ const OtherWindow kOtherWindows[] = {
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
     {frmCommLoaded, AsForm<&frmComm>},
     {frmExitLoaded, AsForm<&frmExit>},
+    {frmFSKCmdLoaded, AsForm<&frmFSKCmd>},
     {frmIDSelectLoaded, AsForm<&frmIDSelect>},
     {frmNoiseLoaded, AsForm<&frmNoise>},
     {frmNoLocalLoaded, AsForm<&frmNoLocal>},

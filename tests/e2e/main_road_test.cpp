@@ -33,6 +33,7 @@
 #include "platform/qt_serial_control.h"
 #include "platform/qt_settings_store.h"
 #include "real_time.h"
+#include "release/frm_fsk_cmd.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
 #include "shell/frm_main.h"
@@ -290,6 +291,14 @@ TEST_F(Session, NoiseAndPingTestsOverARealLine) {
     const QString link = inWork("ttySIM");
     const QString transcriptFile = inWork("modem-sim.transcript");
     e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile});
+// Diagnostic > Send FSK Release Commands: a tone command and one interrogation against the simulated modem,
+// whose unit answers on 7 kHz with pings at 7.5 kHz; closing the tool returns the link on line.
+TEST_F(Session, FskToolSendsAToneAndTransponds) {
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    // A 4 s range gate and a 4 s tone keep the run short.
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "7=8", "--reg",
+                                "51=4", "--range-m", "500", "--overhead", "0.5"});
     ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
     storeNamesLink(link);
     dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
@@ -332,6 +341,35 @@ TEST_F(Session, NoiseAndPingTestsOverARealLine) {
     for (const auto& e : transcript)
         if (e.kind == "host-ping") letters += e.bytes;
     EXPECT_EQ(letters, "PF12KSX");
+    ASSERT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
+
+    std::string status;
+    std::string log;
+    dialogs.answerBox(platform::vbNo);
+    dialogs.expectModal("frmFSKCmd", [&](platform::Form& f) {
+        auto& w = static_cast<FrmFSKCmd&>(f);
+        w.SendButton->click();
+        status = w.Status->caption();
+        w.XpndrButton->click();
+        log = w.Text1->text();
+        w.DoneButton->click();
+    });
+    frmMain().mnuDiagFSKCmd->trigger();
+    EXPECT_EQ(status, "Tone sent");
+    EXPECT_NE(log.find("]  interrogating @ 7.00 kHz\r\n   07.50 kHz: 1 pings, range = 0500m\r\n\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
+    dialogs.verifyAllUsed();
+
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    EXPECT_TRUE(frmMain().Unload(platform::vbFormControlMenu));
+    ASSERT_TRUE(modem.finish());
+    const Lines said = conversation(e2e::readTranscript(transcriptFile));
+    const auto tool = std::find(said.begin(), said.end(), "ATS51?");
+    ASSERT_NE(tool, said.end());
+    EXPECT_EQ(Lines(tool - 1, tool + 7),
+              (Lines{"+++", "ATS51?", "ATS40?", "ATS7?", "AT%Q7000,A", "ATN7000", "ATO", "+++"}));
 }
 
 }  // namespace

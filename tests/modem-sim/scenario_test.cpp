@@ -25,6 +25,7 @@ TEST(CommandLine, Errors) {
         {{"--link", "/tmp/x", "--reg", "7"}, "option --reg needs a valid value"},
         {{"--link", "/tmp/x", "--reg", "7=300"}, "option --reg needs a valid value"},
         {{"--link", "/tmp/x", "--banner", "loud"}, "option --banner needs a valid value"},
+        {{"--link", "/tmp/x", "--transponder", "16000"}, "option --transponder needs a valid value"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error);
 }
@@ -49,6 +50,20 @@ TEST_F(Scenario, RemoteUnitAndItsFaults) {
     EXPECT_TRUE(unit.burnReleased);
     EXPECT_EQ(unit.bufferBytes, 5000);
     EXPECT_EQ(unit.garbledStatusReplies, 1);
+}
+
+TEST_F(Scenario, TheUnitTranspondsOnSevenKilohertzUnlessToldOtherwise) {
+    apply({"--link", "/tmp/x"});
+    EXPECT_EQ(modem.remote(7).listenHz, 7000);
+    EXPECT_DOUBLE_EQ(modem.remote(7).replyKHz, 7.5);
+    EXPECT_EQ(modem.remote(7).releaseCommand, 0);  // a plain modem has nothing to let go
+
+    apply({"--link", "/tmp/x", "--remote-type", "1", "--transponder", "12500"});
+    EXPECT_EQ(modem.remote(7).listenHz, 12500);
+    EXPECT_EQ(modem.remote(7).releaseCommand, 'A');
+
+    apply({"--link", "/tmp/x", "--transponder", "0"});
+    EXPECT_EQ(modem.remote(7).listenHz, 0);
 }
 
 TEST_F(Scenario, LocalModemAndItsFaults) {

@@ -215,25 +215,17 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MenuStates, ::testing::ValuesIn(kMenuCases),
 
 // --- FSK band check
 
-TEST_F(Menus, FskToolOnlyInTheLowAndReleaseBands) {
+// The bands that open the tool are tried in tests/release/frm_fsk_cmd_test.cpp, against the modem.
+TEST_F(Menus, FskToolRefusedOutsideTheLowAndReleaseBands) {
     const std::string kAlert = "FSK Commands are only available in LOW or RLS frequency bands!";
-    struct Case {
-        const char* panel3;
-        bool alert;
-    };
-    const Case cases[] = {{"RLS 7-10K BAND", false}, {"RLS 13-15K BAND", false},
-                          {"LOW FREQ BAND", false},  {"MID FREQ BAND", true},
-                          {"HIGH FREQ BAND", true},  {"", true},
-                          {"Low FREQ BAND", true},   {"RL", true},
-                          {" LOW FREQ BAND", true}};
-    for (const Case& c : cases) {
+    for (const char* panel3 :
+         {"MID FREQ BAND", "HIGH FREQ BAND", "", "Low FREQ BAND", "RL", " LOW FREQ BAND", "rls 7-10K BAND"}) {
         for (bool releaseOnly : {false, true}) {
             const size_t before = dialogs.boxes().size();
             frmMain().RlsOnly = releaseOnly;
-            frmMain().StatusBar1->setPanel(3, c.panel3);
+            frmMain().StatusBar1->setPanel(3, panel3);
             frmMain().mnuDiagFSKCmd_Click();
-            ASSERT_EQ(dialogs.boxes().size() - before, c.alert ? 1u : 0u) << c.panel3;
-            if (!c.alert) continue;
+            ASSERT_EQ(dialogs.boxes().size() - before, 1u) << panel3;
             const auto& box = dialogs.boxes().back();
             EXPECT_EQ(box.text, kAlert);
             EXPECT_EQ(box.style, platform::vbExclamation);

@@ -23,6 +23,7 @@
 #include "modem-sim/replies.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "release/frm_fsk_cmd.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
 #include "shell/frm_main.h"
@@ -449,14 +450,23 @@ TEST_F(Startup, SecondAtOfTheFlowControlStepUnansweredEndsTheProgram) {
     EXPECT_EQ(sent().back(), "AT");
 }
 
-// Release tones only: the main window closes by code, through the exit warning and the end of the run.
+// Release tones only: the tone tool, then the main window closes by code, through the exit warning and the
+// end of the run.
 TEST_F(Startup, ReleaseOnlyEndsTheRunThroughTheExitWarning) {
     dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdRelease->click(); });
+    std::string closingButton;
+    dialogs.expectModal("frmFSKCmd", [&closingButton](platform::Form&) {
+        closingButton = frmFSKCmd().DoneButton->text().toStdString();
+        frmFSKCmd().DoneButton->click();
+    });
     dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
     StartProgram();
 
+    EXPECT_EQ(closingButton, "Exit");
     EXPECT_FALSE(frmMainLoaded());
-    EXPECT_EQ(between("ATT1", "never"), (Lines{"ATS13=003", "ATS11=000", "AT&W"}));
+    // The tool reads its settings and writes nothing; no "ATO": the run ends in command mode.
+    EXPECT_EQ(between("ATT1", "never"),
+              (Lines{"ATS51?", "ATS40?", "ATS7?", "ATS13=003", "ATS11=000", "AT&W"}));
     EXPECT_EQ(modem.transcript().events().back().kind, TranscriptEvent::Kind::PortClose);
     EXPECT_TRUE(QFile::exists(ConfigFilePath()));
 }

@@ -46,6 +46,17 @@ struct RemoteUnit {
     std::set<int> sweepGarbled;  // sweep positions whose tag line arrives garbled, in every sweep
     int sweepHeardUntil = 11;    // the local modem stops hearing a sweep after this position
     int unheardCommands = 0;     // this many of its next link tests, rate and power commands go unanswered
+    // FSK tones and transponding. A unit that listens on a frequency answers each interrogation ("ATN")
+    // there with `replyPings` pings at `replyKHz`, `pingSpacing` seconds apart; the tone command whose
+    // letter is `releaseCommand`, sent on its frequency, releases it, and from then on it answers with
+    // `releasedPings` pings (the sign of a unit that has let go).
+    int listenHz = 0;  // 0: it does not transpond
+    double replyKHz = 0.0;
+    int replyPings = 1;
+    double pingSpacing = 0.01;
+    char releaseCommand = 0;  // 0: no tone releases it
+    int releasedPings = 3;
+    bool toneReleased = false;
 };
 
 }  // namespace modemsim

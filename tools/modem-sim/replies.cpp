@@ -130,6 +130,18 @@ std::string noiseSample(int first, int second) {
     return line(format("%02X-%02X", first & 0xFF, second & 0xFF));
 }
 
+std::string toneSent() {
+    return ok();
+}
+
+std::string toneInvalid() {
+    return line("Invalid Command");
+}
+
+std::string transponderEntry(double kHz, double travelMs) {
+    return line(format("%4.1fkHz  %.1fms", kHz, travelMs));
+}
+
 std::string burnWireMessage() {
     return line("Burn Wire Released, unit tilted");
 }

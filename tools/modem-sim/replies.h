@@ -55,6 +55,14 @@ std::string version(int s0, bool coprocessor);
 // One sample of the noise stream: two 2-digit hexadecimal levels joined by "-".
 std::string noiseSample(int first, int second);
 
+// FSK tones and transponding. A tone command is answered once the tone has been sent; a line the modem
+// cannot send (vendor, frequency or command letter) is refused with a text holding "Invalid".
+std::string toneSent();
+std::string toneInvalid();
+// One transponder reply heard during an interrogation: the reply frequency in kHz in four characters
+// (" 9.5", "12.0"), "kHz  " and the two-way travel time in milliseconds followed by "ms".
+std::string transponderEntry(double kHz, double travelMs);
+
 // What a released burn-wire unit sends on its own while the link is on line.
 std::string burnWireMessage();
 

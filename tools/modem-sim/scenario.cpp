@@ -122,8 +122,17 @@ const std::map<std::string, Valued>& valued() {
         {"--reg", registerList(&Scenario::localRegs)},
         {"--remote-reg", registerList(&Scenario::remoteRegs)},
         {"--answer-lines", text(&Scenario::answerLines)},
+        {"--transponder", whole<int>(&Scenario::transponderHz, 0, 15000)},
     };
     return table;
+}
+
+constexpr double kTransponderReplyKHz = 7.5;
+
+void applyTransponder(const Scenario& s, RemoteUnit& unit) {
+    unit.listenHz = s.transponderHz;
+    unit.replyKHz = kTransponderReplyKHz;
+    if (s.remoteType == UnitType::Release) unit.releaseCommand = 'A';
 }
 
 }  // namespace
@@ -180,7 +189,10 @@ std::string usage() {
            "  --garbled-status N    its next N status replies fail their CRC\n"
            "  --remote-reg N=V      set its register N (repeatable)\n"
            "  --answer-lines TEXT   answers every line typed to it on line with a data packet carrying "
-           "TEXT\n";
+           "TEXT\n"
+           "  --transponder HZ      answers interrogations on HZ with pings at 7.5 kHz (default 7000; 0: "
+           "none);\n"
+           "                        a release (type 1) lets go at the tone command A there\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -205,6 +217,7 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     if (s.rangeMetres) unit.rangeMetres = *s.rangeMetres;
     if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
+    applyTransponder(s, unit);
 }
 
 void LineAnswers::poll(SimModem& modem) {

@@ -25,6 +25,9 @@ struct Scenario {
     int garbledStatus = 0;
     std::vector<std::pair<int, int>> remoteRegs;
     std::optional<std::string> answerLines;  // the payload of the packet that answers each typed line
+    // The unit answers interrogations on this frequency (0: it does not transpond) with pings at 7.5 kHz;
+    // a release unit lets go at the tone command "A" sent there.
+    int transponderHz = 7000;
 
     bool silentLocal = false;
     bool busyLocal = false;

@@ -50,6 +50,11 @@ bool isHardwareRegister(int number) {
     return number == 0 || number == 9 || number == 24 || number == 44;
 }
 
+// The largest value a register holds: the turnaround time S40 counts tenths of a millisecond up to 99.9 ms.
+int largestValue(int number) {
+    return number == 40 ? 999 : 255;
+}
+
 // Digits of a command, held below any ID or register so that a flood of digits is just a big number.
 int number(const std::ssub_match& digits) {
     const std::string text = digits.str();
@@ -263,7 +268,8 @@ void SimModem::runCommand(const std::string& line) {
         return;
     }
     const std::string cmd = trimmedRight(upperLine.substr(at));
-    if (!runLocalCommand(cmd) && !runRegisterCommand(cmd) && !runRemoteCommand(cmd) && !runLinkCommand(cmd))
+    if (!runLocalCommand(cmd) && !runRegisterCommand(cmd) && !runRemoteCommand(cmd) && !runLinkCommand(cmd) &&
+        !runToneCommand(cmd))
         reply(reply::error());
 }
 
@@ -325,7 +331,7 @@ bool SimModem::runRegisterCommand(const std::string& cmd) {
 }
 
 void SimModem::writeRegister(int n, int value) {
-    if (n == 0 || reg(n) < 0 || value > 255) {
+    if (n == 0 || reg(n) < 0 || value > largestValue(n)) {
         reply(reply::error());
         return;
     }
@@ -666,6 +672,76 @@ void SimModem::sweep(int id) {
         t += 1.0;
     }
     unit->sweepMissed.clear();
+}
+
+}  // namespace modemsim
+
+// ---- FSK tones and transponding
+
+namespace modemsim {
+namespace {
+
+constexpr int kLowestToneHz = 7000;
+constexpr int kHighestToneHz = 15000;
+
+bool toneFrequency(int hz) {
+    return hz >= kLowestToneHz && hz <= kHighestToneHz;
+}
+
+}  // namespace
+
+bool SimModem::runToneCommand(const std::string& cmd) {
+    static const std::regex tone(R"(AT%(.*))");
+    static const std::regex toneLine(R"(Q(\d{1,6}),([A-M]))");
+    static const std::regex interrogation(R"(ATN(.*))");
+    static const std::regex frequency(R"(\d{1,6})");
+    std::smatch m;
+    std::smatch s;
+    if (std::regex_match(cmd, m, tone)) {
+        const std::string rest = m[1].str();
+        if (std::regex_match(rest, s, toneLine) && toneFrequency(number(s[1])))
+            sendTone(number(s[1]), s[2].str()[0]);
+        else
+            reply(reply::toneInvalid());
+    } else if (std::regex_match(cmd, m, interrogation)) {
+        const std::string rest = m[1].str();
+        if (std::regex_match(rest, frequency) && toneFrequency(number(m[1])))
+            interrogate(number(m[1]));
+        else
+            reply(reply::toneInvalid());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SimModem::sendTone(int hz, char command) {
+    // A tone is one-way: every unit listening on its frequency hears it, however far.
+    for (auto& [id, unit] : remotes_)
+        if (!unit.silent && unit.listenHz == hz && unit.releaseCommand == command) unit.toneReleased = true;
+    // The modem answers once it has sent the tone for S51 seconds.
+    sendAt(reply::toneSent(), now_() + std::max(reg(51), 0));
+}
+
+void SimModem::interrogate(int hz) {
+    const double sent = now_();
+    // The modem starts listening at once, and reports each reply ping as it hears it until its range gate
+    // (S7 half-seconds) closes; pings heard later are not reported.
+    enqueue(reply::kCrLf, sent + options.replyDelay);
+    const double gate = std::max(reg(7), 0) * 0.5;
+    std::vector<std::pair<double, std::string>> heard;
+    for (const auto& [id, unit] : remotes_) {
+        if (unit.silent || unit.listenHz != hz) continue;
+        const int pings = unit.toneReleased ? unit.releasedPings : unit.replyPings;
+        for (int k = 0; k < pings; ++k) {
+            const double travel = 2.0 * unit.rangeMetres / 1500.0 + k * unit.pingSpacing;
+            if (travel <= gate)
+                heard.emplace_back(travel, reply::transponderEntry(unit.replyKHz, travel * 1000.0));
+        }
+    }
+    std::stable_sort(heard.begin(), heard.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [travel, entry] : heard) sendAt(entry, sent + travel);
 }
 
 }  // namespace modemsim

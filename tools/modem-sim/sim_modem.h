@@ -154,6 +154,9 @@ class SimModem {
     bool runLocalCommand(const std::string& cmd);
     bool runRemoteCommand(const std::string& cmd);
     bool runUnitCommand(const std::string& cmd);
+    bool runToneCommand(const std::string& cmd);
+    void sendTone(int hz, char command);
+    void interrogate(int hz);
     bool runRegisterCommand(const std::string& cmd);
     void writeRegister(int number, int value);
     void acoustic(int id, const Answer& answer);
