@@ -291,14 +291,6 @@ TEST_F(Session, NoiseAndPingTestsOverARealLine) {
     const QString link = inWork("ttySIM");
     const QString transcriptFile = inWork("modem-sim.transcript");
     e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile});
-// Diagnostic > Send FSK Release Commands: a tone command and one interrogation against the simulated modem,
-// whose unit answers on 7 kHz with pings at 7.5 kHz; closing the tool returns the link on line.
-TEST_F(Session, FskToolSendsAToneAndTransponds) {
-    const QString link = inWork("ttySIM");
-    const QString transcriptFile = inWork("modem-sim.transcript");
-    // A 4 s range gate and a 4 s tone keep the run short.
-    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "7=8", "--reg",
-                                "51=4", "--range-m", "500", "--overhead", "0.5"});
     ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
     storeNamesLink(link);
     dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
@@ -341,6 +333,20 @@ TEST_F(Session, FskToolSendsAToneAndTransponds) {
     for (const auto& e : transcript)
         if (e.kind == "host-ping") letters += e.bytes;
     EXPECT_EQ(letters, "PF12KSX");
+}
+
+// Diagnostic > Send FSK Release Commands: a tone command and one interrogation against the simulated modem,
+// whose unit answers on 7 kHz with pings at 7.5 kHz; closing the tool returns the link on line.
+TEST_F(Session, FskToolSendsAToneAndTransponds) {
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    // A 4 s range gate and a 4 s tone keep the run short.
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "7=8", "--reg",
+                                "51=4", "--range-m", "500", "--overhead", "0.5"});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    storeNamesLink(link);
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
+    ASSERT_NO_THROW(StartProgram());
     ASSERT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
 
     std::string status;
