@@ -96,6 +96,8 @@ const std::map<std::string, Flag>& flags() {
         {"--busy-local", [](Scenario& s) { s.busyLocal = true; }},
         {"--echo", [](Scenario& s) { s.echo = true; }},
         {"--no-coprocessor", [](Scenario& s) { s.banner = CoprocessorBanner::Absent; }},
+        {"--tilted", [](Scenario& s) { s.tilted = true; }},
+        {"--release-battery-low", [](Scenario& s) { s.releaseBatteryLow = true; }},
     };
     return table;
 }
@@ -122,6 +124,11 @@ const std::map<std::string, Valued>& valued() {
         {"--reg", registerList(&Scenario::localRegs)},
         {"--remote-reg", registerList(&Scenario::remoteRegs)},
         {"--answer-lines", text(&Scenario::answerLines)},
+        {"--release-state",
+         oneOf<ReleaseState>(&Scenario::releaseState, {{"armed", ReleaseState::Armed},
+                                                       {"burning", ReleaseState::Burning},
+                                                       {"released", ReleaseState::Released},
+                                                       {"confirmed", ReleaseState::Confirmed}})},
     };
     return table;
 }
@@ -180,7 +187,10 @@ std::string usage() {
            "  --garbled-status N    its next N status replies fail their CRC\n"
            "  --remote-reg N=V      set its register N (repeatable)\n"
            "  --answer-lines TEXT   answers every line typed to it on line with a data packet carrying "
-           "TEXT\n";
+           "TEXT\n"
+           "  --release-state armed|burning|released|confirmed   what a release unit's status query reports\n"
+           "  --tilted              a release lying over     --release-battery-low   its battery reported "
+           "low\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -205,6 +215,9 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     if (s.rangeMetres) unit.rangeMetres = *s.rangeMetres;
     if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
+    unit.releaseState = s.releaseState;
+    unit.tilted = s.tilted;
+    unit.batteryLow = s.releaseBatteryLow;
 }
 
 void LineAnswers::poll(SimModem& modem) {

@@ -25,6 +25,9 @@ struct Scenario {
     int garbledStatus = 0;
     std::vector<std::pair<int, int>> remoteRegs;
     std::optional<std::string> answerLines;  // the payload of the packet that answers each typed line
+    ReleaseState releaseState = ReleaseState::Armed;
+    bool tilted = false;
+    bool releaseBatteryLow = false;
 
     bool silentLocal = false;
     bool busyLocal = false;
