@@ -71,8 +71,10 @@ void Form::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu)) event->ignore();
-    else event->accept();
+    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu))
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Form::reject() {
@@ -85,6 +87,16 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void DisableCloseButton(Form& form, bool flag) {
+    // A window whose Close box is customised away keeps its title bar only with this hint.
+    if (!form.windowFlags().testFlag(Qt::WindowTitleHint)) {
+        const bool wasVisible = form.isVisible();
+        form.setWindowFlag(Qt::WindowTitleHint);
+        if (wasVisible) form.show();  // changing a window's flags hides it
+    }
+    form.setCloseBoxEnabled(!flag);
 }
 
 FormRegistry& FormRegistry::instance() {

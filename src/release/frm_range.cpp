@@ -95,7 +95,7 @@ void FrmRange::reject() {
 }
 
 void FrmRange::setRunning(bool running) {
-    setCloseBoxEnabled(!running);
+    platform::DisableCloseButton(*this, running);
     cmdAutoRange->setEnabled(!running);
     cmdCancel->setEnabled(!running);
     cmdHalt->setEnabled(running);

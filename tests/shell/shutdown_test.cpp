@@ -283,6 +283,7 @@ TEST_F(Shutdown, DemoRunEndsThroughLostLocalCommunicationWithoutTheFile) {
 }
 
 TEST_F(Shutdown, LoadedWindowsAreClosedAndUnloadedOnesLeftAlone) {
+    start();  // the ranger puts the modem into command mode as it loads
     frmRange();
     frmNoRemote().Hide();
     frmAboutx();
