@@ -8,6 +8,7 @@
 #include "link/shared_state.h"
 #include "operations/battery.h"
 #include "operations/remote_status.h"
+#include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "release/range.h"
@@ -59,7 +60,7 @@ void FrmMain::mnuFileExit_Click() {
 // --- Predeployment
 
 void FrmMain::mnuPredeployBattery_Click() {
-    // Shows the battery capacity planner frmBattCalc, modeless.
+    frmBattCalc().Show();
 }
 void FrmMain::mnuPredeployModem_Click() {
     // Predeployment modem (gConfigTarget 3): ReadModemRegisters, then frmConfig, modeless.
@@ -97,6 +98,8 @@ void FrmMain::mnuAccCommQTVSend_Click() {
     MSComm1->setBreak(true);
     DelaySeconds(kBreakSeconds);
     MSComm1->setBreak(false);
+    // The break stays on line and never passes GoOnline: a close held during it runs here.
+    CarryOutHeldClose();
 }
 
 // --- Configuration
