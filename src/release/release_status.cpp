@@ -1,7 +1,13 @@
 #include "release/release_status.h"
 
+#include "link/comm_port.h"
+#include "link/command_exchange.h"
+#include "link/main_view.h"
+#include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -15,6 +21,15 @@ constexpr long kFieldLength = 2;
 
 // Characters 5 to 7 of the local modem's "Response Not Received" line, counted with the CR LF before it.
 constexpr const char* kNoRemoteCode = "spo";
+
+// The query goes out after this pause, taken without processing window events.
+constexpr int kPauseBeforeQueryMs = 500;
+// The rest of the "no answer" line after its first nine characters, and how much longer than the remote
+// time-out it may take.
+constexpr int kNoRemoteRest = 17;
+constexpr double kNoRemoteMarginSeconds = 1.0;
+
+constexpr const char* kErrorText = "Error in Data, Please Retry \"Check Release Status\" Command";
 
 // The reply as read so far, and the message built from it.
 class StatusReader {
@@ -130,4 +145,49 @@ ReleaseStatusReading ReadReleaseStatus(std::optional<ReleaseKind> kind,
         r.result.warning = false;
     }
     return r.result;
+}
+
+namespace {
+
+// The rest of the local modem's "no answer" line: everything waiting once it is all there, or once the
+// time is up.
+std::string restOfNoRemoteLine() {
+    WaitForCharacters(kNoRemoteRest, platform::clock().monotonic() + gRemoteTimeout + kNoRemoteMarginSeconds);
+    return ReadUpTo(CommPort().inBufferCount());
+}
+
+void echoReply(const std::string& reply) {
+    if (gViewCommands) AppendToTerminal(reply);
+}
+
+void showStatus(const ReleaseStatusReading& r, std::optional<ReleaseKind> kind) {
+    echoReply(r.reply);
+    platform::MsgBox(r.message, r.warning ? platform::vbExclamation : platform::vbInformation,
+                     "Release Status");
+    // While the release window waits for a burn-wire unit to let go, the modem stays in command mode.
+    if (kind != ReleaseKind::BurnWire || !gReleaseFormOpen) GoOnline();
+}
+
+}  // namespace
+
+void CheckReleaseStatus() {
+    EnterCommandMode();
+    platform::Sleep(kPauseBeforeQueryMs);
+    SendCommand("AT$T" + vb::Dec(gRemoteId));
+    const std::optional<ReleaseKind> kind = RemoteReleaseKind();
+    ReleaseStatusReading r = ReadReleaseStatus(kind, ReadCharacters);
+    switch (r.outcome) {
+        case Outcome::NoRemote:
+            r.reply += restOfNoRemoteLine();
+            echoReply(r.reply);
+            ShowNoRemote();
+            return;
+        case Outcome::Error:
+            platform::MsgBox(kErrorText, platform::vbExclamation, "Error");
+            GoOnline();
+            return;
+        case Outcome::Status:
+            showStatus(r, kind);
+            return;
+    }
 }

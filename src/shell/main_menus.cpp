@@ -11,7 +11,9 @@
 #include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "release/frm_range.h"
 #include "release/range.h"
+#include "release/release_status.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
 #include "shell/menu_states.h"
@@ -69,7 +71,7 @@ void FrmMain::mnuAccCommTest_Click() {
     // RunLinkTest: the link test with its sound-quality advice.
 }
 void FrmMain::mnuAccCommChkReleaseStatus_Click() {
-    // CheckReleaseStatus: asks the release for its state.
+    CheckReleaseStatus();
 }
 void FrmMain::mnuAccCommSndReleaseCmd_Click() {
     // ShowReleaseDialog: the release window with its code entry.
@@ -80,7 +82,7 @@ void FrmMain::mnuAccCommRange_Click() {
 }
 
 void FrmMain::mnuAccCommAutoRange_Click() {
-    // The automatic ranger frmRange, modally; GoOnline when it closes.
+    RunAutoRanger();
 }
 
 void FrmMain::mnuAccCommStatus_Click() {
