@@ -12,13 +12,20 @@
 #include <vector>
 
 #include "link/shared_state.h"
+#include "modem-sim/transcript.h"
+#include "platform/program_end.h"
 #include "release/frm_range.h"
+#include "shell/frm_exit.h"
 #include "shell/frm_main.h"
 
 namespace {
 
 using modemsim::ReleaseState;
 using modemsim::UnitType;
+using shell_testing::Lines;
+
+// What the end of the run sends after the operation: the registers kept for the end, stored.
+const Lines kRestore = {"ATS13=003", "ATS11=000", "AT&W"};
 
 class ReleaseMenus : public shell_testing::StartedProgram {
   protected:
@@ -35,6 +42,19 @@ class ReleaseMenus : public shell_testing::StartedProgram {
         EXPECT_EQ(m.StatusBar1->panel(2), "ON LINE");
         EXPECT_TRUE(m.mnuAccousticComm->isEnabled());
         EXPECT_TRUE(m.Timer1->enabled());
+    }
+    // The user's Close box on the main window, answered OK in the exit warning.
+    void closeMainWindowAfter(double delay) {
+        clock.after(delay, [] { frmMain().close(); });
+        dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
+    }
+    // The run ended in order: the port closed last, the settings file written.
+    void expectEndedInOrder() {
+        const auto& events = modem.transcript().events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, modemsim::TranscriptEvent::Kind::PortClose);
+        EXPECT_TRUE(configFileWritten());
+        EXPECT_FALSE(frmMainLoaded());
     }
 };
 
@@ -84,6 +104,44 @@ TEST_F(ReleaseMenus, AutoRangeRunsTheRangerModallyAndReturnsOnLineWhenItCloses) 
     EXPECT_EQ(sentSince(mark0), (shell_testing::Lines{"ATR7", "ATO"}));
     EXPECT_FALSE(frmRangeLoaded());
     expectOnLine();
+}
+
+// ---- a close of the main window in the middle: held until the operation is back on line
+
+TEST_F(ReleaseMenus, CloseDuringCheckReleaseStatusRunsAfterTheBoxAndTheReturnOnLine) {
+    startWith(UnitType::Release);
+    closeMainWindowAfter(2.0);  // the reply's first piece is awaited
+    const size_t before = mark();
+
+    EXPECT_THROW(frmMain().mnuAccCommChkReleaseStatus_Click(), platform::ProgramEnded);
+
+    EXPECT_EQ(dialogs.boxTexts().back(), "The Release is Armed\r");
+    Lines expected{"AT$T7", "ATO"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(sentSince(before), expected);
+    expectEndedInOrder();
+}
+
+TEST_F(ReleaseMenus, CloseWhileTheRangerRunsWaitsUntilTheRangerHasClosed) {
+    startWith(UnitType::Release);
+    bool mainWindowStayed = false;
+    dialogs.expectModal("frmRange", [&](platform::Form&) {
+        FrmRange& w = frmRange();
+        clock.after(1.0, [&w] { w.cmdHalt->click(); });
+        w.cmdAutoRange->click();
+        mainWindowStayed = frmMainLoaded();
+        w.cmdCancel->click();
+    });
+    closeMainWindowAfter(1.5);  // inside the first measurement's wait, after the ranger has loaded
+    const size_t before = mark();
+
+    EXPECT_THROW(frmMain().mnuAccCommAutoRange_Click(), platform::ProgramEnded);
+
+    EXPECT_TRUE(mainWindowStayed);
+    Lines expected{"ATR7", "ATO"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(sentSince(before), expected);
+    expectEndedInOrder();
 }
 
 }  // namespace
