@@ -99,6 +99,16 @@ void UseFixedDialogLook(Form& form, const QString& caption) {
     form.setFont(bold);
 }
 
+void DisableCloseButton(Form& form, bool flag) {
+    // A window whose Close box is customised away keeps its title bar only with this hint.
+    if (!form.windowFlags().testFlag(Qt::WindowTitleHint)) {
+        const bool wasVisible = form.isVisible();
+        form.setWindowFlag(Qt::WindowTitleHint);
+        if (wasVisible) form.show();  // changing a window's flags hides it
+    }
+    form.setCloseBoxEnabled(!flag);
+}
+
 FormRegistry& FormRegistry::instance() {
     static FormRegistry registry;
     return registry;

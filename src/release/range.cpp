@@ -65,7 +65,7 @@ std::string rangeText(const std::string& field) {
 // The remote unit did not answer: the ranger logs it and goes on, a single measurement hands over.
 void reportNoRemote() {
     if (gAutoRanging) {
-        frmRange().txtTerminal->append(std::string("Response not Received") + vb::vbCrLf);
+        AppendToRangeLog(std::string("Response not Received") + vb::vbCrLf);
     } else {
         ShowNoRemote();
     }
@@ -73,8 +73,7 @@ void reportNoRemote() {
 
 void showRange(const std::string& text) {
     if (gAutoRanging) {
-        frmRange().txtTerminal->append(vb::FormatTime(platform::clock().timeOfDay()) + "\t" + text +
-                                       vb::vbCrLf);
+        AppendToRangeLog(vb::FormatTime(platform::clock().timeOfDay()) + "\t" + text + vb::vbCrLf);
         return;
     }
     platform::MsgBox("Range to Remote Modem" + vb::Str(gRemoteId) + " = " + text, platform::vbInformation,

@@ -16,7 +16,9 @@
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "release/frm_fsk_cmd.h"
+#include "release/frm_range.h"
 #include "release/range.h"
+#include "release/release_status.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
 #include "shell/menu_states.h"
@@ -74,7 +76,7 @@ void FrmMain::mnuAccCommTest_Click() {
     RunLinkTest();
 }
 void FrmMain::mnuAccCommChkReleaseStatus_Click() {
-    // CheckReleaseStatus: asks the release for its state.
+    CheckReleaseStatus();
 }
 void FrmMain::mnuAccCommSndReleaseCmd_Click() {
     // ShowReleaseDialog: the release window with its code entry.
@@ -85,7 +87,7 @@ void FrmMain::mnuAccCommRange_Click() {
 }
 
 void FrmMain::mnuAccCommAutoRange_Click() {
-    // The automatic ranger frmRange, modally; GoOnline when it closes.
+    RunAutoRanger();
 }
 
 void FrmMain::mnuAccCommStatus_Click() {

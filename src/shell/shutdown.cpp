@@ -120,13 +120,3 @@ void RestoreLocalModemSettings() {
     // one, which then ends the program.
     if (WaitForResponse(2.0f, gS3Changed ? 25 : 21).empty()) frmNoLocal().Show();
 }
-
-void DisableCloseButton(platform::Form& form, bool flag) {
-    // A window whose Close box is customised away keeps its title bar only with this hint.
-    if (!form.windowFlags().testFlag(Qt::WindowTitleHint)) {
-        const bool wasVisible = form.isVisible();
-        form.setWindowFlag(Qt::WindowTitleHint);
-        if (wasVisible) form.show();  // changing a window's flags hides it
-    }
-    form.setCloseBoxEnabled(!flag);
-}

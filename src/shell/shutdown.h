@@ -6,6 +6,5 @@
 // changed it, S3) and stores them. A silent modem opens frmNoLocal, which ends the program.
 void RestoreLocalModemSettings();
 
-// Removes (true) or restores (false) a window's Close command: its Close box, Alt+F4 and, for a window
-// without a Cancel button, Esc. The title bar stays.
-void DisableCloseButton(platform::Form& form, bool flag);
+// Windows of every layer remove their Close command; the shutdown's windows call it by this name.
+using platform::DisableCloseButton;

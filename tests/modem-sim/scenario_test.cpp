@@ -66,6 +66,17 @@ TEST_F(Scenario, TheUnitTranspondsOnSevenKilohertzUnlessToldOtherwise) {
     EXPECT_EQ(modem.remote(7).listenHz, 0);
 }
 
+TEST_F(Scenario, ReleaseUnitState) {
+    apply({"--link", "/tmp/x", "--remote-type", "1", "--release-state", "released", "--tilted",
+           "--release-battery-low"});
+    const modemsim::RemoteUnit& unit = modem.remote(7);
+    EXPECT_EQ(unit.releaseState, modemsim::ReleaseState::Released);
+    EXPECT_TRUE(unit.tilted);
+    EXPECT_TRUE(unit.batteryLow);
+    EXPECT_EQ(parseCommandLine({"--link", "/tmp/x", "--release-state", "gone"}).error,
+              "option --release-state needs a valid value");
+}
+
 TEST_F(Scenario, LocalModemAndItsFaults) {
     apply({"--link", "/tmp/x", "--echo", "--banner", "other", "--reg", "7=20", "--query-form", "tagged",
            "--overhead", "0.5", "--chunk", "4", "--no-remote", "--busy-local"});

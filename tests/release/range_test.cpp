@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(RemoteHistory, SilentRemote,
 // ---- the automatic ranger and the release window
 
 TEST_F(RangeTest, AutoRangingLogsEachResultAndStaysInCommandMode) {
+    frmRange();  // the ranger is open while it ranges
     gAutoRanging = true;
     std::string panelDuringWait;
     clock.after(1.0, [&] { panelDuringWait = frmMain().StatusBar1->panel(2); });

@@ -291,6 +291,7 @@ TEST_F(Shutdown, DemoRunSendsNothingBackAndEndsWithTheFile) {
 }
 
 TEST_F(Shutdown, LoadedWindowsAreClosedAndUnloadedOnesLeftAlone) {
+    start();  // the ranger puts the modem into command mode as it loads
     frmRange();
     frmNoRemote().Hide();
     frmAboutx();

@@ -12,6 +12,11 @@ using Registers = std::map<int, int>;
 // The unit type a remote unit reports in its register S44.
 enum class UnitType { Modem = 0, Release = 1, BurnWire = 2 };
 
+// Where a release unit stands. An acoustic release goes Armed -> Released (not yet seen free) ->
+// Confirmed; a burn-wire unit goes Armed -> Burning -> Released (the burn is complete, which it also
+// reports as Confirmed). A release has no burn: Burning reads as Released for it.
+enum class ReleaseState { Armed, Burning, Released, Confirmed };
+
 // A healthy local modem: firmware 5.2, coprocessor fitted, 9600 bit/s RS-232 without echo, full power,
 // S7 = 10 half-seconds, low band (S24 = 56), own ID 1, partner ID 7.
 Registers defaultLocalRegisters();
@@ -34,6 +39,11 @@ struct RemoteUnit {
     bool burnReleased = false;      // a burn-wire unit that has let go: its range replies say so
     bool longVoltageReply = false;  // answers a voltage query in its long form, which starts "Remote"
     int garbledStatusReplies = 0;   // this many of its next status replies fail their CRC check
+
+    // Its release, for release and burn-wire units; the status query "AT$T" reports it.
+    ReleaseState releaseState = ReleaseState::Armed;
+    bool tilted = false;      // an acoustic release lying over (burn-wire units report no tilt)
+    bool batteryLow = false;  // the release reports its battery as low
 
     // On-line data that reached it while the local modem addressed it.
     std::string received;

@@ -179,6 +179,59 @@ std::string noSyncTrailer() {
     return "NSYNC";
 }
 
+// ---- release status
+
+namespace {
+
+constexpr std::string_view kTiltHeading = ", Tilt Status: ";
+constexpr std::string_view kBatteryHeading = ", Battery: ";
+
+int unitType(const RemoteUnit& unit) {
+    const auto it = unit.regs.find(44);
+    return it == unit.regs.end() ? 0 : it->second;
+}
+
+// What an acoustic release says before its tilt field.
+std::string releaseState(ReleaseState state) {
+    switch (state) {
+        case ReleaseState::Armed:
+            return "S:ARMED";
+        case ReleaseState::Confirmed:
+            return "S:RELEASED and CONFIRMED";
+        case ReleaseState::Burning:
+        case ReleaseState::Released:
+            break;
+    }
+    return "S:RELEASED and NOT CONFIRMED";
+}
+
+// What a burn-wire unit says before its battery field.
+std::string burnState(ReleaseState state) {
+    switch (state) {
+        case ReleaseState::Armed:
+            return "S:ARMED";
+        case ReleaseState::Burning:
+            return "S:BURNWIRE: ACTIVATED";
+        case ReleaseState::Released:
+        case ReleaseState::Confirmed:
+            break;
+    }
+    return "S:BURNWIRE: COMPLETED";
+}
+
+}  // namespace
+
+std::string releaseStatus(const RemoteUnit& unit) {
+    const int type = unitType(unit);
+    if (type != static_cast<int>(UnitType::Release) && type != static_cast<int>(UnitType::BurnWire))
+        return error();
+    const std::string state =
+        type == static_cast<int>(UnitType::Release)
+            ? releaseState(unit.releaseState) + std::string(kTiltHeading) + (unit.tilted ? "Tilted" : "OK")
+            : burnState(unit.releaseState);
+    return state + std::string(kBatteryHeading) + (unit.batteryLow ? "Low" : "OK") + kCrLf + ">";
+}
+
 std::string garble(std::string_view text) {
     std::string out(text);
     bool flip = false;

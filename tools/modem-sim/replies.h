@@ -95,6 +95,16 @@ std::string linkTestHead(int id);
 std::string sweepTag(int bitRate, size_t length);
 // What follows a report the modem could not synchronise to, where its reader takes it: 5 characters.
 std::string noSyncTrailer();
+// ---- release status ("AT$T")
+
+// A release unit's status, read in fixed-length pieces after the CR LF that starts the exchange: its
+// state code at characters 3 to 5 ("ARM", "REL", "BUR"), then by type and state the second code ("NOT",
+// "CON"), the burn's "ACTIVATED" or "COMPLETED", the tilt field ("OK" or "Tilted") and the battery field
+// ("OK" or "Low"), each where the reader looks for it, ended by CR LF and the prompt. With the exchange's
+// CR LF: 42 characters for an armed, level release with a good battery, 68 for one released but not
+// confirmed, tilted, with a low battery, 39 for a burn-wire unit whose burn is complete. A plain modem
+// does not know the command: "ERROR".
+std::string releaseStatus(const RemoteUnit& unit);
 
 // The reply with every other character that carries meaning (letters, digits, "=", ":", "#") replaced,
 // so that no tag or number survives whole; line ends and the length stay.

@@ -96,6 +96,8 @@ const std::map<std::string, Flag>& flags() {
         {"--busy-local", [](Scenario& s) { s.busyLocal = true; }},
         {"--echo", [](Scenario& s) { s.echo = true; }},
         {"--no-coprocessor", [](Scenario& s) { s.banner = CoprocessorBanner::Absent; }},
+        {"--tilted", [](Scenario& s) { s.tilted = true; }},
+        {"--release-battery-low", [](Scenario& s) { s.releaseBatteryLow = true; }},
     };
     return table;
 }
@@ -123,6 +125,11 @@ const std::map<std::string, Valued>& valued() {
         {"--remote-reg", registerList(&Scenario::remoteRegs)},
         {"--answer-lines", text(&Scenario::answerLines)},
         {"--transponder", whole<int>(&Scenario::transponderHz, 0, 15000)},
+        {"--release-state",
+         oneOf<ReleaseState>(&Scenario::releaseState, {{"armed", ReleaseState::Armed},
+                                                       {"burning", ReleaseState::Burning},
+                                                       {"released", ReleaseState::Released},
+                                                       {"confirmed", ReleaseState::Confirmed}})},
     };
     return table;
 }
@@ -192,7 +199,10 @@ std::string usage() {
            "TEXT\n"
            "  --transponder HZ      answers interrogations on HZ with pings at 7.5 kHz (default 7000; 0: "
            "none);\n"
-           "                        a release (type 1) lets go at the tone command A there\n";
+           "                        a release (type 1) lets go at the tone command A there\n"
+           "  --release-state armed|burning|released|confirmed   what a release unit's status query reports\n"
+           "  --tilted              a release lying over     --release-battery-low   its battery reported "
+           "low\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -218,6 +228,9 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
     applyTransponder(s, unit);
+    unit.releaseState = s.releaseState;
+    unit.tilted = s.tilted;
+    unit.batteryLow = s.releaseBatteryLow;
 }
 
 void LineAnswers::poll(SimModem& modem) {

@@ -28,6 +28,9 @@ struct Scenario {
     // The unit answers interrogations on this frequency (0: it does not transpond) with pings at 7.5 kHz;
     // a release unit lets go at the tone command "A" sent there.
     int transponderHz = 7000;
+    ReleaseState releaseState = ReleaseState::Armed;
+    bool tilted = false;
+    bool releaseBatteryLow = false;
 
     bool silentLocal = false;
     bool busyLocal = false;

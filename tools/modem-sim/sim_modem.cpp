@@ -443,6 +443,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     static const std::regex bufferClear(R"(AT\$BC(\d+))");
     static const std::regex dump(R"(AT\$S(\d+))");
     static const std::regex power(R"(AT\$P(\d+),(\d+))");
+    static const std::regex releaseStatus(R"(AT\$T(\d+))");
     std::smatch m;
     if (std::regex_match(cmd, m, range)) {
         acoustic(number(m[1]), [](RemoteUnit& u) { return reply::range(u); });
@@ -465,6 +466,8 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
             u.regs[6] = level;
             return reply::kCrLf + reply::ok();
         });
+    } else if (std::regex_match(cmd, m, releaseStatus)) {
+        acoustic(number(m[1]), [](RemoteUnit& u) { return reply::releaseStatus(u); });
     } else {
         return runUnitCommand(cmd);
     }
