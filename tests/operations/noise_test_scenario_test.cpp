@@ -142,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"HaltJustAfterARead", {{kStreamStart + 1.01, Halt}}, nullptr, kStream}),
     CaseName{});
 
+TEST_F(NoiseTest, ASecondStartWhileRunningStartsNoSecondTest) {
+    // A local-only run leaves the Diagnostic menu on during the test.
+    gLocalOnly = true;
+    modem.setOnLine(false);
+    clock.at(2.5, [] { RunNoiseTest(); });
+    clock.at(3.2, Halt);
+
+    RunNoiseTest();
+
+    EXPECT_EQ(sent(), (Lines{"ATT2", "ATT1"}));
+    EXPECT_FALSE(frmNoiseLoaded());
+}
+
 TEST_F(NoiseTest, SilentModemAtTheStopEndsTheProgramWithTheWindowStillOpen) {
     modem.options.noiseScript = {{0x40, 0x40}};
     modem.options.noiseScriptStops = true;

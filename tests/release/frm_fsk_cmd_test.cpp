@@ -347,16 +347,16 @@ TEST_F(FskTool, ToneReleasesTheUnitThatListensForIt) {
 TEST_F(FskTool, SilentModemAfterAToneOrAnInterrogationEndsTheProgram) {
     struct Case {
         const char* line;
-        QPushButton* FrmFSKCmd::*button;
+        void (FrmFSKCmd::*click)();  // the handler itself: the end of the program must not unwind through Qt
     };
     for (const Case& c :
-         {Case{"AT%Q7000,A", &FrmFSKCmd::SendButton}, Case{"ATN7000", &FrmFSKCmd::XpndrButton}}) {
+         {Case{"AT%Q7000,A", &FrmFSKCmd::SendButton_Click}, Case{"ATN7000", &FrmFSKCmd::XpndrButton_Click}}) {
         open([&](FrmFSKCmd& w) {
             w.mSuppressToneMsg = true;
             modem.answer(c.line, "");
             dialogs.expectModal("frmNoLocal",
                                 [](platform::Form& f) { static_cast<FrmNoLocal&>(f).cmdExit_Click(); });
-            EXPECT_THROW((w.*c.button)->click(), platform::ProgramEnded) << c.line;
+            EXPECT_THROW((w.*c.click)(), platform::ProgramEnded) << c.line;
             EXPECT_EQ(modem.commandsSent().back(), c.line);
             EXPECT_FALSE(w.SendButton->isEnabled()) << c.line;  // the controls stay disabled
             w.Unload();
