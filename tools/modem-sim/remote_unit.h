@@ -11,6 +11,19 @@ using Registers = std::map<int, int>;
 // The unit type a remote unit reports in its register S44.
 enum class UnitType { Modem = 0, Release = 1, BurnWire = 2 };
 
+// Where a release unit stands. An acoustic release goes Armed -> Released (not yet seen free) ->
+// Confirmed; a burn-wire unit goes Armed -> Burning -> Released (the burn is complete, which it also
+// reports as Confirmed). A release has no burn: Burning reads as Released for it.
+enum class ReleaseState { Armed, Burning, Released, Confirmed };
+
+// What an acoustic release reports, some time after it has verified its code, about its release.
+enum class ReleaseConfirmation {
+    Confirmed,     // released and seen free
+    NotConfirmed,  // the command came, the release is not confirmed
+    NoResponse,    // the local modem heard nothing back
+    Never,         // nothing reaches the program at all
+};
+
 // A healthy local modem: firmware 5.2, coprocessor fitted, 9600 bit/s RS-232 without echo, full power,
 // S7 = 10 half-seconds, low band (S24 = 56), own ID 1, partner ID 7.
 Registers defaultLocalRegisters();
@@ -36,6 +49,16 @@ struct RemoteUnit {
 
     // On-line data that reached it while the local modem addressed it.
     std::string received;
+
+    // ---- its release, for release and burn-wire units ("AT$R", "AT$N")
+    ReleaseState releaseState = ReleaseState::Armed;
+    long releaseCode = 12345;  // the code it accepts: 1 to 5 digits of this value, nothing else
+    ReleaseConfirmation confirmation = ReleaseConfirmation::Confirmed;
+    double confirmAfter = 8.0;  // seconds from an acoustic release's verification to its confirmation
+    // Seconds from a burn-wire unit's verification to its message that the wire has burnt through;
+    // negative: the wire never burns through.
+    double burnAfter = 20.0;
+    size_t burnSplitAt = 0;  // the message comes in two pieces, the second from this character (0: whole)
 };
 
 }  // namespace modemsim

@@ -96,6 +96,7 @@ const std::map<std::string, Flag>& flags() {
         {"--busy-local", [](Scenario& s) { s.busyLocal = true; }},
         {"--echo", [](Scenario& s) { s.echo = true; }},
         {"--no-coprocessor", [](Scenario& s) { s.banner = CoprocessorBanner::Absent; }},
+        {"--no-burn", [](Scenario& s) { s.burnNever = true; }},
     };
     return table;
 }
@@ -122,6 +123,15 @@ const std::map<std::string, Valued>& valued() {
         {"--reg", registerList(&Scenario::localRegs)},
         {"--remote-reg", registerList(&Scenario::remoteRegs)},
         {"--answer-lines", text(&Scenario::answerLines)},
+        {"--release-code", whole<long>(&Scenario::releaseCode, 0, 99999)},
+        {"--confirmation", oneOf<ReleaseConfirmation>(&Scenario::confirmation,
+                                                      {{"confirmed", ReleaseConfirmation::Confirmed},
+                                                       {"not-confirmed", ReleaseConfirmation::NotConfirmed},
+                                                       {"no-response", ReleaseConfirmation::NoResponse},
+                                                       {"never", ReleaseConfirmation::Never}})},
+        {"--confirm-after", nonNegative(&Scenario::confirmAfter)},
+        {"--burn-after", nonNegative(&Scenario::burnAfter)},
+        {"--burn-split", whole<size_t>(&Scenario::burnSplitAt, 0, 100)},
     };
     return table;
 }
@@ -180,7 +190,13 @@ std::string usage() {
            "  --garbled-status N    its next N status replies fail their CRC\n"
            "  --remote-reg N=V      set its register N (repeatable)\n"
            "  --answer-lines TEXT   answers every line typed to it on line with a data packet carrying "
-           "TEXT\n";
+           "TEXT\n"
+           "  --release-code N      the release code it accepts (default 12345)\n"
+           "  --confirmation confirmed|not-confirmed|no-response|never   a release's report after its code\n"
+           "  --confirm-after S     seconds from the verified code to that report (default 8)\n"
+           "  --burn-after S        seconds from the verified code to the burn-wire message (default 20)\n"
+           "  --no-burn             the wire never burns through   --burn-split N   the message in two "
+           "pieces\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -205,6 +221,12 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     if (s.rangeMetres) unit.rangeMetres = *s.rangeMetres;
     if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
+    if (s.releaseCode) unit.releaseCode = *s.releaseCode;
+    if (s.confirmation) unit.confirmation = *s.confirmation;
+    if (s.confirmAfter) unit.confirmAfter = *s.confirmAfter;
+    if (s.burnAfter) unit.burnAfter = *s.burnAfter;
+    if (s.burnNever) unit.burnAfter = -1;
+    unit.burnSplitAt = s.burnSplitAt;
 }
 
 void LineAnswers::poll(SimModem& modem) {

@@ -25,6 +25,13 @@ struct Scenario {
     int garbledStatus = 0;
     std::vector<std::pair<int, int>> remoteRegs;
     std::optional<std::string> answerLines;  // the payload of the packet that answers each typed line
+    // Its release command.
+    std::optional<long> releaseCode;
+    std::optional<ReleaseConfirmation> confirmation;
+    std::optional<double> confirmAfter;
+    std::optional<double> burnAfter;
+    bool burnNever = false;
+    size_t burnSplitAt = 0;
 
     bool silentLocal = false;
     bool busyLocal = false;
