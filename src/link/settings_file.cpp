@@ -7,9 +7,9 @@
 #include <array>
 #include <utility>
 
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "shell/menu_states.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
@@ -13,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "shell/frm_main.h"
-#include "shell/link_displays.h"
 
 namespace {
 

@@ -19,9 +19,6 @@
 
 namespace {
 
-// How long "&Send QTV Break" holds the line in the break state.
-constexpr float kBreakSeconds = 0.3f;
-
 // The bands whose transducers can send FSK release tones, as status panel 3 begins.
 bool BandSendsFskTones(const std::string& band) {
     const std::string start = band.substr(0, 3);
@@ -79,8 +76,7 @@ void FrmMain::mnuAccCommSndReleaseCmd_Click() {
 }
 
 void FrmMain::mnuAccCommRange_Click() {
-    EnterCommandMode();
-    MeasureRange();
+    GetRange();
 }
 
 void FrmMain::mnuAccCommAutoRange_Click() {
@@ -93,11 +89,8 @@ void FrmMain::mnuAccCommStatus_Click() {
     gShowBufferMsg = false;
 }
 
-// The break lasts its time however the clock of the day runs meanwhile; the link mode stays as it is.
 void FrmMain::mnuAccCommQTVSend_Click() {
-    MSComm1->setBreak(true);
-    DelaySeconds(kBreakSeconds);
-    MSComm1->setBreak(false);
+    SendBreak();
     // The break stays on line and never passes GoOnline: a close held during it runs here.
     CarryOutHeldClose();
 }
@@ -133,14 +126,7 @@ void FrmMain::mnuDataloggerDisable_Click() {
 }
 
 void FrmMain::mnuDataloggerCheck_Click() {
-    EnterCommandMode();
-    gShowBufferMsg = true;
-    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
-    // A silent remote has had its window, which has settled the link's mode.
-    if (gNoRemoteResponse)
-        gNoRemoteResponse = false;
-    else
-        GoOnline();
+    CheckDataloggerBuffer();
 }
 
 void FrmMain::mnuDataloggerDownload_Click() {
