@@ -62,3 +62,8 @@ void SetChatMode(bool on);
 void SetCommandView(bool on);
 // The remote datalogger's switch as its status reported it: exactly one of Enable / Disable offered.
 void ShowDataloggerSwitch(bool on);
+
+// --- release command
+// The main window's receive tick, run by the release window's own timer while it waits for a burn-wire
+// unit's message.
+void RunReceiveTick();

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "link/chunk_watch.h"
+
 // Takes every complete packet out of `buffer`, in order. Each payload is written unchanged to the capture
 // and download files while they receive, and each packet's tags set the signal bar and the speed label.
 // Returns the payloads as terminal text, CR LF, a lone CR and a lone LF each made CR LF; "" when no packet
@@ -16,17 +18,3 @@ std::string ParseDataPacket(std::string& buffer);
 // The download watch of the receive tick: the download window's bar follows the length of file 3, and
 // the download ends when the file holds the count the remote unit reported.
 void WatchDownload();
-
-// Notices a text in a stream of received chunks, also when it arrives split across two chunks.
-class ChunkWatch {
-  public:
-    explicit ChunkWatch(std::string text) : text_(std::move(text)) {}
-    // True when the text ends in `chunk` (it may have begun in the chunks before).
-    bool seen(const std::string& chunk);
-    // Forgets what came before: the next chunk starts afresh.
-    void reset() { tail_.clear(); }
-
-  private:
-    std::string text_;
-    std::string tail_;  // the end of the stream so far, one character shorter than the text
-};

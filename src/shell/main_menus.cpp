@@ -11,6 +11,7 @@
 #include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "release/frm_release.h"
 #include "release/range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
@@ -72,7 +73,7 @@ void FrmMain::mnuAccCommChkReleaseStatus_Click() {
     // CheckReleaseStatus: asks the release for its state.
 }
 void FrmMain::mnuAccCommSndReleaseCmd_Click() {
-    // ShowReleaseDialog: the release window with its code entry.
+    ShowReleaseDialog();
 }
 
 void FrmMain::mnuAccCommRange_Click() {

@@ -10,6 +10,8 @@
 #include "link/shared_state.h"
 #include "planner/frm_batt_calc.h"
 #include "release/frm_range.h"
+#include "release/frm_release.h"
+#include "release/frm_release_confirm.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
@@ -43,6 +45,8 @@ const OtherWindow kOtherWindows[] = {
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
+    {frmReleaseConfirmLoaded, AsForm<&frmReleaseConfirm>},
+    {frmReleaseLoaded, AsForm<&frmRelease>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.
