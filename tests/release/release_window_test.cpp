@@ -213,8 +213,10 @@ TEST_F(ReleaseWindow, DontShowAgainIsStoredAndReadAtTheNextOpening) {
 
 TEST_F(ReleaseWindow, OpensForTheUnitAddressedWithItsStates) {
     addressUnit(UnitType::BurnWire, 42);
-    ShowReleaseDialog();
+    frmMain().mnuAccCommSndReleaseCmd_Click();
+    ASSERT_TRUE(frmReleaseLoaded());
     FrmRelease& w = frmRelease();
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(gReleaseFormOpen);
     EXPECT_EQ(w.windowTitle().toStdString(), "Send Release Command");
     EXPECT_EQ(
