@@ -217,7 +217,6 @@ class FrmMain : public platform::Form {
     struct MenuNode;
     static const std::vector<MenuNode>& menuTree();
     void fillMenu(QMenu& menu, const MenuNode& node, const QString& topName, int& separators);
-
 };
 
 // The main window's default instance; the first touch loads it, hidden.

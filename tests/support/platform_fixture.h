@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class PlatformFixture : public ::testing::Test {
-protected:
+  protected:
     PlatformFixture();
     ~PlatformFixture() override;
 
@@ -22,7 +22,7 @@ protected:
     MemorySettings settings;
     ThrowingEnder ender;
 
-private:
+  private:
     // Each test runs in a folder of its own, so the settings file the program writes lands nowhere else.
     QTemporaryDir workFolder_;
     QString previousFolder_;
