@@ -44,8 +44,7 @@ const OtherWindow kOtherWindows[] = {
     {frmNoLocalLoaded, AsForm<&frmNoLocal>},   {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},       {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},       {frmSplashLoaded, AsForm<&frmSplash>},
-    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
-    {frmReleaseConfirmLoaded, AsForm<&frmReleaseConfirm>},
+    {frmBattCalcLoaded, AsForm<&frmBattCalc>}, {frmReleaseConfirmLoaded, AsForm<&frmReleaseConfirm>},
     {frmReleaseLoaded, AsForm<&frmRelease>},
 };
 

@@ -22,7 +22,7 @@ constexpr int kPlusesAllowed = 2;  // a third "+" in a row would be the modem's 
 
 // Form variables of the main window that live beside the handlers using them; a new window starts afresh.
 struct TerminalState {
-    int16_t mPlusCount = 0;  // "+" keys typed in a row while on line
+    int16_t mPlusCount = 0;     // "+" keys typed in a row while on line
     bool handingFocus = false;  // the terminal pane is passing its focus on
 };
 TerminalState state;
