@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <string>
 
-#include "link/chunk_watch.h"
-
 // Takes every complete packet out of `buffer`, in order. Each payload is written unchanged to the capture
 // and download files while they receive, and each packet's tags set the signal bar and the speed label.
 // Returns the payloads as terminal text, CR LF, a lone CR and a lone LF each made CR LF; "" when no packet
