@@ -80,3 +80,7 @@ void ShowNoiseLevel(int value);
 // --- FSK tone tool (bodies in src/shell/fsk_view.cpp)
 // True in a run started for release tones only: the tool's closing button then reads "Exit".
 bool ReleaseOnlyRun();
+// --- release command
+// The main window's receive tick, run by the release window's own timer while it waits for a burn-wire
+// unit's message.
+void RunReceiveTick();

@@ -81,6 +81,7 @@ std::string SerialControl::input() {
     const size_t n = inputLen_ == 0 ? rx_.size() : std::min(rx_.size(), static_cast<size_t>(inputLen_));
     std::string taken = rx_.substr(0, n);
     rx_.erase(0, n);
+    if (tap_ && !taken.empty()) tap_(taken);
     return taken;
 }
 

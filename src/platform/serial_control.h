@@ -2,6 +2,7 @@
 // The serial communications control the program talks to the local modem through. Characters are
 // bytes, one to one: binary data passes unchanged. Reading is by polling only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,9 @@ class SerialControl {
     int inBufferCount();  // characters waiting; sees arrivals even when no window events are processed
     void setInputLen(int count) { inputLen_ = count < 0 ? 0 : count; }
     int inputLen() const { return inputLen_; }
-    std::string input();                    // removes up to InputLen waiting characters (0 = all)
+    std::string input();  // removes up to InputLen waiting characters (0 = all)
+    // Sees every character input() hands out, in order, whoever reads it; an empty function removes it.
+    void setInputTap(std::function<void(const std::string&)> tap) { tap_ = std::move(tap); }
     void output(const std::string& bytes);  // sent at once, unchanged
     void setBreak(bool on);
     bool breakOn() const { return break_; }
@@ -60,6 +63,7 @@ class SerialControl {
     bool break_ = false;
     int inputLen_ = 0;
     std::string rx_;
+    std::function<void(const std::string&)> tap_;
 };
 
 // Makes the program's serial control: the real port, or a simulated modem in tests.

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
+#include "release/burn_wire_watch.h"
 #include "release/frm_range.h"
 
 namespace {
@@ -90,9 +91,8 @@ void MeasureRange() {
     if (LocalModemLost(reply)) return;
     reply = withLateCharacters(reply);
     if (holdsAnyCase(reply, "BURN WIRE")) {
-        platform::MsgBox("The Vexlo Modem has been released. Use the Auto-Range command to track it.",
-                         platform::vbInformation, "KestrovinPC");
-        gReleasePending = false;
+        // The release window, when it waits for this unit's word, takes it as the confirmation.
+        ReportBurnWireRelease();
         reply = withLateCharacters(reply);
     }
     if (holdsAnyCase(reply, kNoRemotePhrase)) {

@@ -16,17 +16,3 @@ std::string ParseDataPacket(std::string& buffer);
 // The download watch of the receive tick: the download window's bar follows the length of file 3, and
 // the download ends when the file holds the count the remote unit reported.
 void WatchDownload();
-
-// Notices a text in a stream of received chunks, also when it arrives split across two chunks.
-class ChunkWatch {
-  public:
-    explicit ChunkWatch(std::string text) : text_(std::move(text)) {}
-    // True when the text ends in `chunk` (it may have begun in the chunks before).
-    bool seen(const std::string& chunk);
-    // Forgets what came before: the next chunk starts afresh.
-    void reset() { tail_.clear(); }
-
-  private:
-    std::string text_;
-    std::string tail_;  // the end of the stream so far, one character shorter than the text
-};

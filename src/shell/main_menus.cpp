@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "release/frm_fsk_cmd.h"
 #include "release/frm_range.h"
+#include "release/frm_release.h"
 #include "release/range.h"
 #include "release/release_status.h"
 #include "shell/frm_aboutx.h"
@@ -79,7 +80,7 @@ void FrmMain::mnuAccCommChkReleaseStatus_Click() {
     CheckReleaseStatus();
 }
 void FrmMain::mnuAccCommSndReleaseCmd_Click() {
-    // ShowReleaseDialog: the release window with its code entry.
+    ShowReleaseDialog();
 }
 
 void FrmMain::mnuAccCommRange_Click() {

@@ -15,6 +15,8 @@
 #include "planner/frm_batt_calc.h"
 #include "release/frm_fsk_cmd.h"
 #include "release/frm_range.h"
+#include "release/frm_release.h"
+#include "release/frm_release_confirm.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
@@ -56,6 +58,8 @@ const OtherWindow kOtherWindows[] = {
     {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmPingTestLoaded, AsForm<&frmPingTest>},
     {frmRangeLoaded, AsForm<&frmRange>},
+    {frmReleaseLoaded, AsForm<&frmRelease>},
+    {frmReleaseConfirmLoaded, AsForm<&frmReleaseConfirm>},
     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},
     {frmSplashLoaded, AsForm<&frmSplash>},

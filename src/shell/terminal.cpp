@@ -10,6 +10,7 @@
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
+#include "release/burn_wire_watch.h"
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
 
@@ -19,12 +20,9 @@ constexpr int kKeyEnter = 13;
 constexpr int kKeyF8 = 119;
 constexpr int kPlusesAllowed = 2;  // a third "+" in a row would be the modem's escape
 
-constexpr const char* kBurnWireMessage = "Burn Wire Released, unit tilted";
-
 // Form variables of the main window that live beside the handlers using them; a new window starts afresh.
 struct TerminalState {
-    int16_t mPlusCount = 0;  // "+" keys typed in a row while on line
-    ChunkWatch burnWire{kBurnWireMessage};
+    int16_t mPlusCount = 0;     // "+" keys typed in a row while on line
     bool handingFocus = false;  // the terminal pane is passing its focus on
 };
 TerminalState state;
@@ -80,19 +78,13 @@ std::string inputLine(const QPlainTextEdit& box) {
 }  // namespace
 
 void FrmMain::Timer1_Timer() {
+    // A released burn-wire unit's message is awaited: the watch sees this tick's chunk as it is read.
+    if (gReleasePending) WatchForBurnWire();
     if (MSComm1->inBufferCount() < 1) return;
     const std::string chunk = MSComm1->input();
     gRxBuffer += chunk;
     const std::string text = ParseDataPacket(gRxBuffer);
-
-    if (!gReleasePending) {
-        state.burnWire.reset();
-    } else if (state.burnWire.seen(chunk)) {
-        // Cleared before the box: a tick that runs while it is open must not show it again.
-        gReleasePending = false;
-        platform::MsgBox("The Vexlo Modem has been released. Use the Auto-Range command to track it.",
-                         platform::vbInformation, "KestrovinPC");
-    }
+    if (BurnWireSeen()) ReportBurnWireRelease();
 
     if (!text.empty())
         txtTerminal->append(text);

@@ -51,6 +51,25 @@ TEST(SerialControl, InputHonoursInputLenAndLeavesTheRestWaiting) {
     }
 }
 
+TEST(SerialControl, InputTapSeesEveryPieceInOrderWhoeverReads) {
+    FakeTransport port;
+    port.setPortOpen(true);
+    std::string seen;
+    port.setInputTap([&seen](const std::string& bytes) { seen += bytes; });
+    port.arriving = "Burn Wire Re";
+    port.setInputLen(4);
+    EXPECT_EQ(port.input(), "Burn");
+    port.setInputLen(0);
+    port.arriving = "leased";
+    EXPECT_EQ(port.input(), " Wire Released");
+    EXPECT_EQ(port.input(), "");
+    EXPECT_EQ(seen, "Burn Wire Released");
+    port.setInputTap({});
+    port.arriving = "more";
+    port.input();
+    EXPECT_EQ(seen, "Burn Wire Released");
+}
+
 TEST(SerialControl, OperationsOnAClosedPortFail) {
     FakeTransport port;
     EXPECT_THROW(port.inBufferCount(), platform::SerialError);

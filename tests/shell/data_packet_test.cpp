@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "link/chunk_watch.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/controls.h"

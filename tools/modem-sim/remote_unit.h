@@ -17,6 +17,14 @@ enum class UnitType { Modem = 0, Release = 1, BurnWire = 2 };
 // reports as Confirmed). A release has no burn: Burning reads as Released for it.
 enum class ReleaseState { Armed, Burning, Released, Confirmed };
 
+// What an acoustic release reports, some time after it has verified its code, about its release.
+enum class ReleaseConfirmation {
+    Confirmed,     // released and seen free
+    NotConfirmed,  // the command came, the release is not confirmed
+    NoResponse,    // the local modem heard nothing back
+    Never,         // nothing reaches the program at all
+};
+
 // A healthy local modem: firmware 5.2, coprocessor fitted, 9600 bit/s RS-232 without echo, full power,
 // S7 = 10 half-seconds, low band (S24 = 56), own ID 1, partner ID 7.
 Registers defaultLocalRegisters();
@@ -67,6 +75,14 @@ struct RemoteUnit {
     char releaseCommand = 0;  // 0: no tone releases it
     int releasedPings = 3;
     bool toneReleased = false;
+    // ---- its release, for release and burn-wire units ("AT$R", "AT$N")
+    long releaseCode = 12345;  // the code it accepts: 1 to 5 digits of this value, nothing else
+    ReleaseConfirmation confirmation = ReleaseConfirmation::Confirmed;
+    double confirmAfter = 8.0;  // seconds from an acoustic release's verification to its confirmation
+    // Seconds from a burn-wire unit's verification to its message that the wire has burnt through;
+    // negative: the wire never burns through.
+    double burnAfter = 20.0;
+    size_t burnSplitAt = 0;  // the message comes in two pieces, the second from this character (0: whole)
 };
 
 }  // namespace modemsim

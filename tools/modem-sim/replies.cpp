@@ -232,6 +232,31 @@ std::string releaseStatus(const RemoteUnit& unit) {
     return state + std::string(kBatteryHeading) + (unit.batteryLow ? "Low" : "OK") + kCrLf + ">";
 }
 
+// ---- the release command
+
+std::string releaseCodeInvalid() {
+    return line("R:Invalid Release Code") + ">";
+}
+
+std::string releaseCodeVerified(UnitType type) {
+    return line(type == UnitType::BurnWire ? "R:Valid Release Code, Burn Wire Activated"
+                                           : "R:Valid Release Code, Sending Release Command.");
+}
+
+std::string releaseConfirmation(ReleaseConfirmation confirmation) {
+    switch (confirmation) {
+        case ReleaseConfirmation::Confirmed:
+            return line("R:RELEASED and CONFIRMED") + ">";
+        case ReleaseConfirmation::NotConfirmed:
+            return line("R:Cmd Received - UNCONFIRMED") + ">";
+        case ReleaseConfirmation::NoResponse:
+            return noResponseLine();
+        case ReleaseConfirmation::Never:
+            break;
+    }
+    return "";
+}
+
 std::string garble(std::string_view text) {
     std::string out(text);
     bool flip = false;

@@ -105,6 +105,18 @@ std::string noSyncTrailer();
 // confirmed, tilted, with a low battery, 39 for a burn-wire unit whose burn is complete. A plain modem
 // does not know the command: "ERROR".
 std::string releaseStatus(const RemoteUnit& unit);
+// ---- the release command ("AT$R", "AT$N")
+
+// A release unit's answer to the release command, after the CR LF that starts the exchange: the outcome
+// at its characters 3 to 5. "Inv": the code is wrong (25 characters with its CR LF and prompt, 27 with
+// the exchange's CR LF). "Val": the code is verified and the release starts (an acoustic release: 50 in
+// all; a burn-wire unit: 45 in all, then its burn-wire message once the wire has burnt through).
+std::string releaseCodeInvalid();
+std::string releaseCodeVerified(UnitType type);
+// An acoustic release's report after its verification, its 24th character telling the outcome: ">" the
+// local modem heard nothing (its no-response line, exactly 24 characters), "D" released and confirmed (3
+// more follow), "I" the command came but the release is not confirmed (7 more follow).
+std::string releaseConfirmation(ReleaseConfirmation confirmation);
 
 // The reply with every other character that carries meaning (letters, digits, "=", ":", "#") replaced,
 // so that no tag or number survives whole; line ends and the length stay.

@@ -98,6 +98,7 @@ const std::map<std::string, Flag>& flags() {
         {"--no-coprocessor", [](Scenario& s) { s.banner = CoprocessorBanner::Absent; }},
         {"--tilted", [](Scenario& s) { s.tilted = true; }},
         {"--release-battery-low", [](Scenario& s) { s.releaseBatteryLow = true; }},
+        {"--no-burn", [](Scenario& s) { s.burnNever = true; }},
     };
     return table;
 }
@@ -130,6 +131,15 @@ const std::map<std::string, Valued>& valued() {
                                                        {"burning", ReleaseState::Burning},
                                                        {"released", ReleaseState::Released},
                                                        {"confirmed", ReleaseState::Confirmed}})},
+        {"--release-code", whole<long>(&Scenario::releaseCode, 0, 99999)},
+        {"--confirmation", oneOf<ReleaseConfirmation>(&Scenario::confirmation,
+                                                      {{"confirmed", ReleaseConfirmation::Confirmed},
+                                                       {"not-confirmed", ReleaseConfirmation::NotConfirmed},
+                                                       {"no-response", ReleaseConfirmation::NoResponse},
+                                                       {"never", ReleaseConfirmation::Never}})},
+        {"--confirm-after", nonNegative(&Scenario::confirmAfter)},
+        {"--burn-after", nonNegative(&Scenario::burnAfter)},
+        {"--burn-split", whole<size_t>(&Scenario::burnSplitAt, 0, 100)},
     };
     return table;
 }
@@ -202,7 +212,13 @@ std::string usage() {
            "                        a release (type 1) lets go at the tone command A there\n"
            "  --release-state armed|burning|released|confirmed   what a release unit's status query reports\n"
            "  --tilted              a release lying over     --release-battery-low   its battery reported "
-           "low\n";
+           "low\n"
+           "  --release-code N      the release code it accepts (default 12345)\n"
+           "  --confirmation confirmed|not-confirmed|no-response|never   a release's report after its code\n"
+           "  --confirm-after S     seconds from the verified code to that report (default 8)\n"
+           "  --burn-after S        seconds from the verified code to the burn-wire message (default 20)\n"
+           "  --no-burn             the wire never burns through   --burn-split N   the message in two "
+           "pieces\n";
 }
 
 void applyScenario(const Scenario& s, SimModem& modem) {
@@ -231,6 +247,12 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     unit.releaseState = s.releaseState;
     unit.tilted = s.tilted;
     unit.batteryLow = s.releaseBatteryLow;
+    if (s.releaseCode) unit.releaseCode = *s.releaseCode;
+    if (s.confirmation) unit.confirmation = *s.confirmation;
+    if (s.confirmAfter) unit.confirmAfter = *s.confirmAfter;
+    if (s.burnAfter) unit.burnAfter = *s.burnAfter;
+    if (s.burnNever) unit.burnAfter = -1;
+    unit.burnSplitAt = s.burnSplitAt;
 }
 
 void LineAnswers::poll(SimModem& modem) {

@@ -31,6 +31,13 @@ struct Scenario {
     ReleaseState releaseState = ReleaseState::Armed;
     bool tilted = false;
     bool releaseBatteryLow = false;
+    // Its release command.
+    std::optional<long> releaseCode;
+    std::optional<ReleaseConfirmation> confirmation;
+    std::optional<double> confirmAfter;
+    std::optional<double> burnAfter;
+    bool burnNever = false;
+    size_t burnSplitAt = 0;
 
     bool silentLocal = false;
     bool busyLocal = false;

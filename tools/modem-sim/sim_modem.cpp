@@ -109,6 +109,12 @@ void SimModem::catchUp() {
         if (auto sample = nextNoiseSample()) enqueue(std::move(*sample), *noiseNext_);
         *noiseNext_ += options.noiseInterval;
     }
+    while (!scheduled_.empty() && scheduled_.front().due <= t) {
+        Scheduled due = std::move(scheduled_.front());
+        scheduled_.pop_front();
+        if (due.then) due.then();
+        enqueue(std::move(due.bytes), due.due);
+    }
     while (!outbox_.empty() && outbox_.front().due <= t) {
         Pending piece = std::move(outbox_.front());
         outbox_.pop_front();
@@ -153,6 +159,7 @@ std::optional<double> SimModem::nextEventTime() const {
     std::optional<double> next = noiseNext_;
     const auto sooner = [&next](double t) { next = next ? std::min(*next, t) : t; };
     if (!outbox_.empty()) sooner(outbox_.front().due);
+    if (!scheduled_.empty()) sooner(scheduled_.front().due);
     if (heldPluses_ == 3) sooner(escapeSince_ + options.escapeGuard);
     return next;
 }
@@ -469,7 +476,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     } else if (std::regex_match(cmd, m, releaseStatus)) {
         acoustic(number(m[1]), [](RemoteUnit& u) { return reply::releaseStatus(u); });
     } else {
-        return runUnitCommand(cmd);
+        return runUnitCommand(cmd) || runReleaseCommand(cmd);
     }
     return true;
 }
@@ -552,6 +559,23 @@ size_t linkTestReportLength(int index) {
 size_t sweepReportLength(int index, bool repeat) {
     if (repeat) return shortReport(index) ? 131 : 139;
     return shortReport(index) ? 134 : 144;
+}
+
+}  // namespace
+
+// ---- the release command
+
+namespace {
+
+UnitType typeOf(const RemoteUnit& unit) {
+    const auto it = unit.regs.find(44);
+    return static_cast<UnitType>(it == unit.regs.end() ? 0 : it->second);
+}
+
+// A unit compares what it receives, not what a reader might make of it: 1 to 5 digits, nothing else.
+bool codeMatches(const std::string& code, long releaseCode) {
+    static const std::regex digits(R"(\d{1,5})");
+    return std::regex_match(code, digits) && std::stol(code) == releaseCode;
 }
 
 }  // namespace
@@ -745,6 +769,55 @@ void SimModem::interrogate(int hz) {
     std::stable_sort(heard.begin(), heard.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [travel, entry] : heard) sendAt(entry, sent + travel);
+}
+
+void SimModem::schedule(double due, std::string bytes, std::function<void()> then) {
+    const auto later =
+        std::find_if(scheduled_.begin(), scheduled_.end(), [due](const Scheduled& s) { return s.due > due; });
+    scheduled_.insert(later, {due, std::move(bytes), std::move(then)});
+}
+
+bool SimModem::runReleaseCommand(const std::string& cmd) {
+    static const std::regex release(R"(AT\$([RN])(\d+),(.*))");
+    std::smatch m;
+    if (!std::regex_match(cmd, m, release)) return false;
+    const UnitType kind = m[1] == "R" ? UnitType::Release : UnitType::BurnWire;
+    const std::string code = m[3].str();
+    acoustic(number(m[2]), [this, kind, code](RemoteUnit& u) { return releaseAnswer(u, kind, code); });
+    return true;
+}
+
+std::string SimModem::releaseAnswer(RemoteUnit& unit, UnitType kind, const std::string& code) {
+    if (typeOf(unit) != kind) return reply::error();
+    if (!codeMatches(code, unit.releaseCode)) return reply::releaseCodeInvalid();
+    const double answered = now_() + roundTrip(unit);
+    const int id = unit.id;
+    const auto toState = [this, id](ReleaseState state) {
+        return [this, id, state] {
+            if (!hasRemote(id)) return;
+            remote(id).releaseState = state;
+            if (state == ReleaseState::Released) remote(id).burnReleased = true;
+        };
+    };
+    if (kind == UnitType::Release) {
+        unit.releaseState = ReleaseState::Released;
+        if (unit.confirmation == ReleaseConfirmation::Confirmed)
+            schedule(answered + unit.confirmAfter, reply::releaseConfirmation(unit.confirmation),
+                     toState(ReleaseState::Confirmed));
+        else if (unit.confirmation != ReleaseConfirmation::Never)
+            schedule(answered + unit.confirmAfter, reply::releaseConfirmation(unit.confirmation));
+        return reply::releaseCodeVerified(kind);
+    }
+    unit.releaseState = ReleaseState::Burning;
+    if (unit.burnAfter >= 0) {
+        const std::string message = reply::burnWireMessage();
+        const size_t split = unit.burnSplitAt < message.size() ? unit.burnSplitAt : 0;
+        const double burnt = answered + unit.burnAfter;
+        if (split > 0) schedule(burnt, message.substr(0, split));
+        // Half a second apart: the pieces reach the program in different polls.
+        schedule(split > 0 ? burnt + 0.5 : burnt, message.substr(split), toState(ReleaseState::Released));
+    }
+    return reply::releaseCodeVerified(kind);
 }
 
 }  // namespace modemsim

@@ -158,6 +158,8 @@ class SimModem {
     void sendTone(int hz, char command);
     void interrogate(int hz);
     bool runRegisterCommand(const std::string& cmd);
+    bool runReleaseCommand(const std::string& cmd);
+    std::string releaseAnswer(RemoteUnit& unit, UnitType kind, const std::string& code);
     void writeRegister(int number, int value);
     void acoustic(int id, const Answer& answer);
     RemoteUnit* reachable(int id);
@@ -199,6 +201,15 @@ class SimModem {
     std::map<std::string, Scripted> answers_;
     std::map<int, RemoteUnit> remotes_;
     std::deque<Pending> outbox_;
+    // What a unit sends on its own later (a release's confirmation, a burn-wire message), in due order,
+    // and what changes in the unit when it goes.
+    struct Scheduled {
+        double due;
+        std::string bytes;
+        std::function<void()> then;
+    };
+    void schedule(double due, std::string bytes, std::function<void()> then = {});
+    std::deque<Scheduled> scheduled_;
     std::string ready_;
     double lastDue_ = 0;
     Transcript transcript_;
