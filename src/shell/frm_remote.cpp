@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
 #include "shell/dialog_helpers.h"
 #include "shell/frm_main.h"
-#include "shell/link_displays.h"
 #include "shell/remote_contact.h"
 
 namespace {

@@ -9,7 +9,6 @@
 namespace {
 constexpr int kSignalBarMax = 89;
 constexpr double kKnotsToKmh = 1.852;
-constexpr int kFullPower = 8;
 }  // namespace
 
 void ShowSignalLevel(int agc) {
@@ -19,9 +18,4 @@ void ShowSignalLevel(int agc) {
 void ShowRelativeSpeed(double knots) {
     frmMain().lblSpeed->setCaption(gSpeedUnits == 1 ? vb::Format(knots * kKnotsToKmh, "0.0") + " Km/H"
                                                     : vb::Format(knots, "0.0") + " Kts");
-}
-
-std::string PowerLevelText(int level) {
-    if (level < 1 || level > kFullPower) return "";
-    return level == kFullPower ? "FULL" : vb::Dec((kFullPower - level) * -3) + " dB";
 }

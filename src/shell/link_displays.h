@@ -7,6 +7,3 @@
 void ShowSignalLevel(int agc);
 // The relative speed in knots, shown in the chosen unit ("0.0 Kts" or "0.0 Km/H").
 void ShowRelativeSpeed(double knots);
-// A power level as the modems count it (1 to 8): "FULL", or 3 dB less for each step below; "" for a level
-// that is not known (0 after a new remote ID, before its status).
-std::string PowerLevelText(int level);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "config/frm_comm.h"
+#include "config/frm_config.h"
+#include "config/register_read.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/settings_file.h"
@@ -21,9 +23,6 @@
 
 namespace {
 
-// The configuration windows address the predeployment modem.
-constexpr int16_t kPredeploymentTarget = 3;
-
 template <auto Get>
 platform::Form& AsForm() {
     return Get();
@@ -37,6 +36,7 @@ struct OtherWindow {
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
     {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
+    {frmConfigLoaded, AsForm<&frmConfig>},
     {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
     {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
@@ -65,8 +65,7 @@ bool FrmMain::Form_QueryUnload(int reason) {
     frmExit().ShowModal();
     if (!ExitCancel) return false;
     ExitCancel = false;
-    gConfigTarget = kPredeploymentTarget;
-    // ReadModemRegisters, then the register dialog frmConfig, modeless, for the predeployment modem.
+    OpenRegisterDialog(config::kPredeploymentTarget);
     return true;
 }
 

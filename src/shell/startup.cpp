@@ -10,6 +10,7 @@
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/register_image.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/battery.h"
@@ -82,13 +83,9 @@ bool CheckCoprocessor() {
     return true;
 }
 
-// Test-packet length by the S12 code.
-constexpr std::array<int32_t, 8> kPacketBytes{8, 32, 128, 256, 512, 1024, 2048, 4096};
-
 bool TakePacketSize() {
-    const int16_t code = RegNumber(12);
-    if (code >= 0 && code < static_cast<int16_t>(kPacketBytes.size())) {
-        gPacketBytes = kPacketBytes[static_cast<std::size_t>(code)];
+    if (const auto bytes = PacketBytes(RegNumber(12))) {
+        gPacketBytes = *bytes;
         return true;
     }
     // The modem gets code 3 back. Its reply is taken here, or the band query would read it as its own.
