@@ -125,7 +125,9 @@ int HighestPosition(const RegisterControl& row, bool receiverHasCoprocessor) {
 
 ControlPosition PositionFor(const RegisterControl& row, int stored, int highest) {
     const int position = row.toControl(stored);
-    if (position >= row.lowest && position <= highest) return {position, true};
+    // A position that reads back as another value (S10 = 61 would be written as 255) shows it only nearly.
+    const bool exact = row.toStored(position) == stored;
+    if (position >= row.lowest && position <= highest) return {position, exact};
     if (row.kind == ControlKind::List) return {-1, false};
     return {position < row.lowest ? row.lowest : highest, false};
 }

@@ -37,7 +37,8 @@ int RateEntries(bool receiverHasCoprocessor);
 int HighestPosition(const RegisterControl& row, bool receiverHasCoprocessor);
 
 // Where a control stands for a stored value. A stored value the control cannot show leaves an up-down
-// at its nearest end and a list with nothing chosen (-1), and is not in range.
+// at its nearest end (or the step that shows it nearly) and a list with nothing chosen (-1), and is not
+// in range.
 struct ControlPosition {
     int position;
     bool inRange;
