@@ -144,7 +144,8 @@ TEST_F(RegisterModel, RemoteWriteIsOneRegisterOrTheWholeSpan) {
          {1, 17},
          "ATEC12,EW1:17=101 102 103 9 0 6 20 4 0 60 111 112 113 114 115 116 117 "},
     };
-    for (const auto& c : cases) EXPECT_EQ(config::RemoteWriteCommand(12, c.changed, edit), c.command) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(config::RemoteWriteCommand(12, c.changed, edit), c.command) << c.name;
 }
 
 TEST_F(RegisterModel, ChangedRegistersFollowTheConfigurationOrder) {
