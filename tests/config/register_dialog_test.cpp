@@ -360,9 +360,9 @@ TEST_F(RegisterDialog, UnansweredStoreIsTheLostLocalModem) {
 
 TEST_F(RegisterDialog, IncompleteDumpOpensNoDialogKeepsTheImageAndReturnsOnLine) {
     const RegValueImage image = gRegValue;
-    std::string dump = modemsim::reply::registerDump(modem.registers());
-    dump.erase(dump.find("S07="), 8);
-    modem.answer("ATS?", dump);
+    modemsim::Registers regs = modem.registers();
+    regs.erase(7);
+    modem.answer("ATS?", modemsim::reply::registerDump(regs));
     openLocal();
     EXPECT_FALSE(frmConfigLoaded());
     ASSERT_EQ(dialogs.boxes().size(), 1u);
@@ -377,9 +377,10 @@ TEST_F(RegisterDialog, IncompleteDumpOpensNoDialogKeepsTheImageAndReturnsOnLine)
 }
 
 TEST_F(RegisterDialog, DumpWithoutTheLastTwoRegistersIsEnough) {
-    std::string dump = modemsim::reply::registerDump(modem.registers());
-    dump.erase(dump.find("S19="));
-    modem.answer("ATS?", dump);
+    modemsim::Registers regs = modem.registers();
+    regs.erase(19);
+    regs.erase(20);
+    modem.answer("ATS?", modemsim::reply::registerDump(regs));
     openLocal();
     EXPECT_TRUE(frmConfigLoaded());
 }
@@ -500,6 +501,22 @@ TEST_F(RegisterDialog, LocalIdChangeContactsTheNewUnitWithThePowerJustSet) {
     // The contact went on line itself: the dialog's close sends no second "ATO".
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ATO"), 1);
     EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterDialog, ClosingTheMainWindowClosesTheDialogWithoutGoingOnLine) {
+    openLocal();
+    dialogs.expectModal("FrmExit", [](Form&) { frmExit().cmdOK_Click(); });
+    main().Unload(platform::vbFormControlMenu);
+    EXPECT_FALSE(frmMainLoaded());
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_FALSE(gConfigOpen);
+    const Lines lines = sent();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ATO"), 0);
+    EXPECT_TRUE(configFileWritten());
 }
 
 }  // namespace
