@@ -21,6 +21,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 #include "shell/frm_no_remote.h"
+#include "shell/frm_remote.h"
 
 namespace {
 
@@ -517,6 +518,47 @@ TEST_F(RegisterDialog, ClosingTheMainWindowClosesTheDialogWithoutGoingOnLine) {
     const Lines lines = sent();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ATO"), 0);
     EXPECT_TRUE(configFileWritten());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterDialog, RemoteSetWithNothingChangedStillSetsTheDataloggerMenus) {
+    modem.remote(7).regs[15] = 2;
+    openRemote();
+    dialog().cmdSet_Click();
+    EXPECT_EQ(sent(), (Lines{"AT$S7", "ATO"}));
+    EXPECT_FALSE(main().mnuDataloggerEnable->isEnabled());
+    EXPECT_TRUE(main().mnuDataloggerDisable->isEnabled());
+}
+
+// A run without a remote unit: the dialog reads and writes the local modem, and its close leaves the
+// link in command mode with the configuration items usable.
+class LocalOnlyDialog : public shell_testing::StartedProgram {
+  protected:
+    LocalOnlyDialog() {
+        modem.remote(7).silent = true;
+        answerIdWindow();
+        dialogs.expectModal("frmRemote", [](Form&) { frmRemote().cmdOK->click(); });
+        StartProgram();
+        before = mark();
+    }
+    size_t before = 0;
+};
+
+TEST_F(LocalOnlyDialog, ClosesWithoutGoingOnLine) {
+    frmMain().mnuConfigLocal_Click();
+    ASSERT_TRUE(frmConfigLoaded());
+    frmConfig().UpDown4->setValue(20);
+    frmConfig().cmdSet_Click();
+    EXPECT_EQ(sentSince(before), (Lines{"ATS?", "ATS7=20", "AT&W"}));
+    EXPECT_FALSE(frmConfigLoaded());
+    FrmMain& m = frmMain();
+    EXPECT_EQ(m.StatusBar1->panel(2), "LOCAL COMMAND");
+    for (QAction* item : {m.mnuPredeploy, m.MnuConfig, m.mnuDiag}) EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(m.UpDown1->isEnabled());
+    EXPECT_TRUE(m.cmdRemoteSet->isEnabled());
 }
 
 }  // namespace
