@@ -123,35 +123,10 @@ void FrmConfig::BuildEditors() {
     for (const int reg : kShownOrder) {
         auto* caption = new platform::Label;
         grid->addWidget(caption, row, 0);
-        if (reg == 0 || reg == 9) {
-            caption->setCaption(reg == 0 ? "Modem Software Version (S0)"
-                                         : "Max Acoustic Receive Baud Rate (S9)");
-            platform::Label* box = ValueBox(reg == 0 ? "lblS0" : "lblS9");
-            (reg == 0 ? lblS0 : lblS9) = box;
-            grid->addWidget(box, row++, 1);
-            if (reg == 0)
-                Label2 = caption;
-            else
-                Label1[reg] = caption;
-            continue;
-        }
-        const RegisterControl& model = ControlFor(reg);
-        caption->setCaption(model.caption);
-        Label1[reg] = caption;
-        Editor& editor = mEditors[reg];
-        if (model.kind == ControlKind::List) {
-            editor.list = new platform::ComboBox;
-            editor.list->setObjectName(model.control);
-            editor.list->onClick = [this, reg] { mEditors[reg].chosen = true; };
-            grid->addWidget(editor.list, row++, 1, 1, 2);
-            continue;
-        }
-        editor.upDown = new platform::UpDown(model.lowest, model.highest, model.lowest);
-        editor.upDown->setObjectName(model.control);
-        editor.upDown->onChange = [this, reg] { UpDown_Change(reg); };
-        editor.label = ValueBox(model.label);
-        grid->addWidget(editor.label, row, 1);
-        grid->addWidget(editor.upDown, row++, 2);
+        if (reg == 0 || reg == 9)
+            AddReadOnlyRow(*grid, row++, reg, *caption);
+        else
+            AddEditorRow(*grid, row++, reg, *caption);
     }
     // The design values of the up-downs that do not start at their lowest.
     mEditors[kIdleRegister].upDown->setValue(1);
@@ -167,19 +142,46 @@ void FrmConfig::BuildEditors() {
     cboS4 = list(4), cboS12 = list(12), cboS13 = list(13), cbos15 = list(15);
 }
 
+// The firmware version (S0) and the fastest receive rate (S9): shown, never edited.
+void FrmConfig::AddReadOnlyRow(QGridLayout& grid, int row, int reg, platform::Label& caption) {
+    const bool version = reg == 0;
+    caption.setCaption(version ? "Modem Software Version (S0)" : "Max Acoustic Receive Baud Rate (S9)");
+    platform::Label* box = ValueBox(version ? "lblS0" : "lblS9");
+    (version ? lblS0 : lblS9) = box;
+    grid.addWidget(box, row, 1);
+    if (version)
+        Label2 = &caption;
+    else
+        Label1[reg] = &caption;
+}
+
+void FrmConfig::AddEditorRow(QGridLayout& grid, int row, int reg, platform::Label& caption) {
+    const RegisterControl& model = ControlFor(reg);
+    caption.setCaption(model.caption);
+    Label1[reg] = &caption;
+    Editor& editor = mEditors[reg];
+    if (model.kind == ControlKind::List) {
+        editor.list = new platform::ComboBox;
+        editor.list->setObjectName(model.control);
+        editor.list->onClick = [this, reg] { mEditors[reg].chosen = true; };
+        grid.addWidget(editor.list, row, 1, 1, 2);
+        return;
+    }
+    editor.upDown = new platform::UpDown(model.lowest, model.highest, model.lowest);
+    editor.upDown->setObjectName(model.control);
+    editor.upDown->onChange = [this, reg] { UpDown_Change(reg); };
+    editor.label = ValueBox(model.label);
+    grid.addWidget(editor.label, row, 1);
+    grid.addWidget(editor.upDown, row, 2);
+}
+
 void FrmConfig::Form_Load() {
     gConfigOpen = true;
     mIdsChanged = false;
     mMode = gConfigTarget;
     gRegNew = gRegValue;
     const Mode& mode = ModeOf(mMode);
-    const bool receiverHasCoprocessor = mode.addressesRemote ? gLocalS09Flag : gRemoteS09Flag;
-    for (auto& [reg, editor] : mEditors) {
-        if (!editor.list) continue;
-        const RegisterControl& model = ControlFor(reg);
-        for (int i = 0; i <= config::HighestPosition(model, receiverHasCoprocessor); ++i)
-            editor.list->addEntry(model.shown(i));
-    }
+    FillLists(mode.addressesRemote ? gLocalS09Flag : gRemoteS09Flag);
     setWindowTitle(mode.caption);
     for (const char* name : mode.disabled)
         if (QWidget* control = findChild<QWidget*>(name)) control->setEnabled(false);
@@ -197,6 +199,15 @@ void FrmConfig::Form_Load() {
     platform::setMousePointer(platform::Pointer::Default);
 }
 
+void FrmConfig::FillLists(bool receiverHasCoprocessor) {
+    for (auto& [reg, editor] : mEditors) {
+        if (!editor.list) continue;
+        const RegisterControl& model = ControlFor(reg);
+        for (int i = 0; i <= config::HighestPosition(model, receiverHasCoprocessor); ++i)
+            editor.list->addEntry(model.shown(i));
+    }
+}
+
 // A stored value the control cannot show leaves it at its nearest end or with nothing chosen; the edit
 // copy keeps the stored value until the user moves that control.
 void FrmConfig::LoadEditor(int reg, int stored) {
@@ -208,9 +219,12 @@ void FrmConfig::LoadEditor(int reg, int stored) {
         editor.list->setListIndex(config::PositionFor(model, stored, highest).position);
         return;
     }
-    editor.upDown->setValue(config::PositionFor(model, stored, model.highest).position);
-    // Also when the value equals what the up-down held: the box shows the loaded value.
-    UpDown_Change(reg);
+    const int position = config::PositionFor(model, stored, model.highest).position;
+    // An up-down reports only a change: loading the value it holds writes its box here.
+    if (editor.upDown->value() == position)
+        UpDown_Change(reg);
+    else
+        editor.upDown->setValue(position);
 }
 
 void FrmConfig::UpDown_Change(int reg) {

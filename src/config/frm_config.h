@@ -2,6 +2,7 @@
 // The register dialog: views and changes the registers of the local modem, of the remote unit, or of a
 // modem being prepared for deployment, as the register model lays them out. Its mode is gConfigTarget
 // when it loads.
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <cstdint>
@@ -55,6 +56,9 @@ class FrmConfig : public platform::Form {
     };
 
     void BuildEditors();
+    void AddReadOnlyRow(QGridLayout& grid, int row, int reg, platform::Label& caption);
+    void AddEditorRow(QGridLayout& grid, int row, int reg, platform::Label& caption);
+    void FillLists(bool receiverHasCoprocessor);
     void LoadEditor(int reg, int stored);
     int Position(int reg) const;
     void ReadControls();

@@ -562,3 +562,17 @@ TEST_F(LocalOnlyDialog, ClosesWithoutGoingOnLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegisterDialog, IdleTimeOf61IsShownNearlyOnceAndKeptAsStored) {
+    modem.setReg(10, 61);
+    openLocal();
+    EXPECT_EQ(frmConfig().lblS10->caption(), "INFINITE");
+    EXPECT_EQ(dialogs.boxTexts(), Lines{kIdleWarning});
+    frmConfig().cmdSet_Click();
+    EXPECT_EQ(sent(), (Lines{"ATS?", "ATO"}));
+    EXPECT_EQ(gRegValue[10], 61);
+}
+
+}  // namespace
