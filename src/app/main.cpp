@@ -3,10 +3,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include "link/comm_port.h"
+#include "link/command_exchange.h"
+#include "link/modes.h"
 #include "platform/form.h"
+#include "platform/qt_application.h"
 #include "platform/qt_platform.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
+#include "shell/shell_link_events.h"
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -16,11 +21,6 @@ namespace {
 
 // How often the top-level loop looks whether the main window is gone.
 constexpr int kEndWatchMs = 100;
-
-void closePortIfOpen() {
-    if (frmMainLoaded() && frmMain().MSComm1 && frmMain().MSComm1->portOpen())
-        frmMain().MSComm1->setPortOpen(false);
-}
 
 // The system asks the program to end: the main window closes as when the desktop logs out, and once it
 // has closed the program ends there, even when the request came in the middle of an operation (the
@@ -33,6 +33,12 @@ void onTerminationRequest() {
     const bool closed = frmMain().Unload(platform::vbAppWindows);
     closing = false;
     if (closed) platform::EndProgram();
+}
+
+// A failure that cut an operation short ended it: a close the user asked for during it runs now. One
+// caught inside a wait leaves that wait's operation going on.
+void afterFailure() {
+    if (frmMainLoaded() && !AnyWaitRunning()) CarryOutHeldClose();
 }
 
 // Runs the event loop until the main window has been unloaded.
@@ -49,11 +55,12 @@ void runUntilMainWindowUnloaded() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::QtPlatform services;
-    platform::addEndCleanup(closePortIfOpen);
+    platform::addEndCleanup(CloseCommPortIfOpen);
+    InstallShellLinkEvents();
 
     platform::TerminationRequests requests(onTerminationRequest);
 #if QT_CONFIG(sessionmanager)
@@ -61,10 +68,14 @@ int main(int argc, char** argv) {
                      [](QSessionManager&) { onTerminationRequest(); });
 #endif
 
-    StartProgram();
+    platform::setAfterFailure(afterFailure);
+    platform::RunReported([] {
+        StartProgram();
+        return true;
+    });
     if (frmMainLoaded()) runUntilMainWindowUnloaded();
 
-    // Windows own timers and the serial control, which need the services and the application.
+    // Windows own timers, and the link its serial control: they need the services and the application.
     platform::FormRegistry::instance().resetAll();
     return 0;
 }

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "config/config_view.h"
 #include "config/register_model.h"
 #include "config/register_read.h"
 #include "config/register_write.h"
+#include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/register_meanings.h"
 #include "link/shared_state.h"
@@ -70,12 +71,14 @@ const Mode& ModeOf(int16_t target) {
 // The no-remote handling may already have settled the link on line, where "ATO" would go to the remote;
 // the end of the run, closing the dialog, takes the modem over itself.
 void ReturnLink(bool idsChanged) {
-    if (config_view::MainWindowClosing()) return;
+    if (MainWindowClosing()) return;
     if (!idsChanged && gRemoteFound) {
         if (!gOnLine) GoOnline();
         return;
     }
-    config_view::EnableConfigurationItems();
+    EnableConfigurationItems();
+    // The exchange has ended in command mode: a close of the main window held meanwhile is due.
+    CarryOutHeldClose();
 }
 
 // Captions beside the value boxes, in the dialog's order from top to bottom.
@@ -262,7 +265,7 @@ void FrmConfig::cmdSet_Click() {
     DisableControls();
     ReadControls();
     if (mMode == config::kLocalTarget && gRegNew[7] != gRegValue[7])
-        gRemoteTimeout = static_cast<float>(gRegNew[7]) * 0.5f + 2.0f;
+        gRemoteTimeout = RemoteTimeoutFromS7(gRegNew[7]);
     if (mMode == config::kPredeploymentTarget &&
         platform::MsgBox("Store All Changes and Exit Program", platform::vbQuestion | platform::vbOKCancel,
                          kTitle) == platform::vbCancel) {
@@ -298,23 +301,23 @@ bool FrmConfig::LocalSet(const std::vector<int16_t>& changed) {
         gNewPower = gRegNew[6];
         gRemoteFound = false;
         gLocalAddress = gRegNew[18];
-        config_view::ContactRemoteUnit();
+        ContactRemoteUnit();
         mIdsChanged = true;
     }
-    MirrorSettings(0, changed);
+    MirrorSettings(kLocalSide, changed);
     return true;
 }
 
 bool FrmConfig::RemoteSet(const std::vector<int16_t>& changed) {
-    config_view::ShowWaitingForResponse();
+    ShowLinkState("WAITING FOR RESPONSE");
     const float baseTimeout = gRemoteTimeout;
     const WriteOutcome outcome = config::WriteRemoteRegisters(changed, baseTimeout);
     if (outcome != WriteOutcome::Done) {
         mModemLost = outcome == WriteOutcome::LocalModemLost;
         return false;
     }
-    config_view::ShowDataloggerMode(gRegNew[15] == kDataloggerMode);
-    MirrorSettings(1, changed);
+    ShowDataloggerSwitch(gRegNew[15] == kDataloggerMode);
+    MirrorSettings(kRemoteSide, changed);
     if (Holds(changed, 3) && config::ApplyRemoteSerial(baseTimeout) != WriteOutcome::Done) {
         mModemLost = true;
         return false;
@@ -325,14 +328,15 @@ bool FrmConfig::RemoteSet(const std::vector<int16_t>& changed) {
 // The settings panel follows a rate or power the modem now holds; the stored value goes first, so the
 // panel's change handler sees no pending edit.
 void FrmConfig::MirrorSettings(int side, const std::vector<int16_t>& changed) {
+    const bool local = side == kLocalSide;
     if (Holds(changed, 4)) {
         gBaudIndex[side + 1] = static_cast<int16_t>(gRegNew[4] - 1);
-        config_view::ShowStoredRate(side, gBaudIndex[side + 1]);
+        (local ? ShowLocalBitRate : ShowRemoteBitRate)(gBaudIndex[side + 1]);
     }
     if (Holds(changed, 6)) {
         gPowerLevel[side + 1] = gRegNew[6];
-        config_view::ShowStoredPower(side, gRegNew[6]);
-        (side == 0 ? gLocalPower : gRemotePower) = gPowerLevel[side + 1];
+        (local ? ShowLocalPower : ShowRemotePower)(gRegNew[6]);
+        (local ? gLocalPower : gRemotePower) = gPowerLevel[side + 1];
     }
 }
 
@@ -346,7 +350,7 @@ void FrmConfig::FinishSet() {
     Unload(platform::vbFormCode);
     if (mMode != config::kPredeploymentTarget) return;
     gConfigTarget = config::kNoTarget;
-    config_view::CloseMainWindow();
+    CloseMainWindow();
 }
 
 // Set or the reset stopped early: a close the user asked for meanwhile is carried out now.
@@ -371,7 +375,7 @@ void FrmConfig::cmdReset_Click() {
         return;
     }
     Unload(platform::vbFormCode);
-    config_view::CloseMainWindow();
+    CloseMainWindow();
     platform::setMousePointer(platform::Pointer::Default);
 }
 

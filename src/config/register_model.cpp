@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "link/main_view.h"
 #include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"

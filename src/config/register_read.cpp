@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "config/config_view.h"
 #include "config/register_model.h"
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/register_image.h"
 #include "link/shared_state.h"
@@ -23,7 +23,7 @@ constexpr int kLastNeededRegister = 18;
 
 std::optional<std::string> AskForDump() {
     if (gConfigTarget != config::kRemoteTarget) return AskLocalModem("ATS?", kLocalDumpSeconds, kDumpCount);
-    config_view::ShowWaitingForResponse();
+    ShowLinkState("WAITING FOR RESPONSE");
     auto reply = AskRemoteUnit("AT$S" + vb::Dec(gRemoteId), gRemoteTimeout + kRemoteDumpMargin, kDumpCount);
     if (reply) gRemoteRegsValid = true;
     return reply;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "config/config_view.h"
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/vb_text.h"
 
@@ -24,16 +24,12 @@ constexpr int16_t kFactoryCount = 14;
 constexpr float kRemoteWriteMargin = 5.0f;
 constexpr int16_t kRemoteWriteCount = 145;
 
-std::string RemoteCommand(int remoteId, const std::string& tail) {
-    return "ATEC" + vb::Dec(remoteId) + tail;
-}
-
 // One local exchange whose silence is answered by "Lost Local Communication" without waiting for the
 // user: the caller stops, and the window that sent it stays as it is.
 bool LocalAnswered(const std::string& command, float seconds, int16_t count) {
     SendCommand(command);
     if (!WaitForResponse(seconds, count).empty()) return true;
-    config_view::ShowLocalModemLostModeless();
+    ShowLocalModemLostModeless();
     return false;
 }
 
@@ -60,7 +56,8 @@ std::string LocalWriteCommand(int reg, int value) {
     return "ATS" + vb::Dec(reg) + "=" + vb::Dec(value);
 }
 
-std::string RemoteWriteCommand(int remoteId, const std::vector<int16_t>& changed, const RegValueImage& edit) {
+std::string RemoteWriteCommand(int16_t remoteId, const std::vector<int16_t>& changed,
+                               const RegValueImage& edit) {
     if (changed.size() == 1)
         return RemoteCommand(remoteId, ",EW" + vb::Dec(changed[0]) + "=" + vb::Dec(edit[changed[0]]));
     const auto [lo, hi] = std::minmax_element(changed.begin(), changed.end());

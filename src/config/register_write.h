@@ -19,7 +19,8 @@ std::string LocalWriteCommand(int reg, int value);
 // The remote write of the changed registers: one register as ",EW" n "=" v; two or more as the span
 // from the lowest to the highest changed register, ",EW" lo ":" hi "=", then every register of the
 // span (changed or not) from the edit copy, each followed by a blank.
-std::string RemoteWriteCommand(int remoteId, const std::vector<int16_t>& changed, const RegValueImage& edit);
+std::string RemoteWriteCommand(int16_t remoteId, const std::vector<int16_t>& changed,
+                               const RegValueImage& edit);
 
 // How an exchange of Set or the factory reset ended.
 enum class WriteOutcome {

@@ -3,18 +3,9 @@
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 
-namespace {
-constexpr int kFullPower = 8;
-}  // namespace
-
 std::string RateText(int index) {
     if (index < BaudRateTable::lower() || index > BaudRateTable::upper()) return "";
     return vb::Str(gBaudRates[index]);
-}
-
-std::string PowerLevelText(int level) {
-    if (level < 1 || level > kFullPower) return "";
-    return level == kFullPower ? "FULL" : vb::Dec((kFullPower - level) * -3) + " dB";
 }
 
 std::optional<int32_t> PacketBytes(int code) {

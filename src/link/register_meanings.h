@@ -1,7 +1,6 @@
 #pragma once
 // What some register values mean, in the words and tables the main window and the register dialog share:
-// the acoustic bit rate of an S4 index, the transmit power of an S6 level, the test-packet length of an
-// S12 code.
+// the acoustic bit rate of an S4 index and the test-packet length of an S12 code.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,10 +8,6 @@
 
 // A bit-rate index (1 to 12) as its rate with the sign position (" 2400"); "" for an index without a rate.
 std::string RateText(int index);
-
-// A power level as the modems count it (1 to 8): "FULL", or 3 dB less for each step below; "" for a level
-// that is not known (0 after a new remote ID, before its status).
-std::string PowerLevelText(int level);
 
 // Test-packet length in bytes by the S12 code 0 to 7.
 inline constexpr std::array<int32_t, 8> kPacketBytes{8, 32, 128, 256, 512, 1024, 2048, 4096};

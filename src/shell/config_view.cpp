@@ -1,41 +1,27 @@
 // The main window's side of the register configuration.
-#include "config/config_view.h"
-
 #include <QAction>
 
-#include "link/shared_state.h"
+#include "link/main_view.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 #include "shell/remote_contact.h"
 
-namespace config_view {
+void ShowLocalBitRate(int16_t index) {
+    FrmMain& m = frmMain();
+    m.UpDown2[0]->setValue(index);
+    m.UpDown2_Change(0);
+    m.lblBaud[0]->setForeColor(platform::kBlack);
+}
 
-void ShowWaitingForResponse() {
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+void ShowLocalPower(int16_t level) {
+    FrmMain& m = frmMain();
+    m.UpDown3[0]->setValue(level);
+    m.UpDown3_Change(0);
+    m.lblPower[0]->setForeColor(platform::kBlack);
 }
 
 void ShowLocalModemLostModeless() {
     frmNoLocal().Show();
-}
-
-void ShowDataloggerMode(bool datalogging) {
-    FrmMain& m = frmMain();
-    m.mnuDataloggerDisable->setEnabled(datalogging);
-    m.mnuDataloggerEnable->setEnabled(!datalogging);
-}
-
-void ShowStoredRate(int side, int index) {
-    FrmMain& m = frmMain();
-    const auto s = static_cast<size_t>(side);
-    m.UpDown2[s]->setValue(index);
-    m.lblBaud[s]->setForeColor(platform::kBlack);
-}
-
-void ShowStoredPower(int side, int level) {
-    FrmMain& m = frmMain();
-    const auto s = static_cast<size_t>(side);
-    m.UpDown3[s]->setValue(level);
-    m.lblPower[s]->setForeColor(platform::kBlack);
 }
 
 void EnableConfigurationItems() {
@@ -56,5 +42,3 @@ void CloseMainWindow() {
 bool MainWindowClosing() {
     return !frmMainLoaded() || frmMain().isUnloading();
 }
-
-}  // namespace config_view

@@ -256,10 +256,7 @@ FrmMain::FrmMain() : platform::Form("frmMain") {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    MSComm1 = platform::serialFactory().create();
-    MSComm1->setCommPort(1);
-    MSComm1->setSettings(" 9600,N,8,1");
-    MSComm1->setHandshaking(0);
+    CommPort();  // the port exists from the window's first touch, as a control of it would
     Timer1 = std::make_unique<platform::Timer>([this] { Timer1_Timer(); }, 200);
 
     buildLayout();

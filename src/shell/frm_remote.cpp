@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "link/register_meanings.h"
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
@@ -41,15 +41,8 @@ platform::Label* AddValueBox(QBoxLayout& layout, const QString& heading, platfor
 // SET contacts a unit again.
 void EnterLocalOnlyMode() {
     FrmMain& m = frmMain();
-    const std::pair<QAction*, bool> menus[] = {
-        {m.mnuFile, false},        {m.mnuPredeploy, true},    {m.mnuAccousticComm, false},
-        {m.MnuConfig, true},       {m.mnuConfigRemote, false}, {m.mnuConfigRange, false},
-        {m.mnuConfigSpeed, false}, {m.mnuDatalogger, false},  {m.mnuDiag, true},
-        {m.mnuDiagRemoteBatt, false}, {m.mnuTransfer, false}, {m.mnuHelp, true}};
-    for (const auto& [menu, enabled] : menus) menu->setEnabled(enabled);
-    m.UpDown1->setEnabled(true);
-    m.cmdRemoteSet->setEnabled(true);
-    m.StatusBar1->setPanel(2, "LOCAL COMMAND");
+    ShowMenuState(MenuMode::LocalOnly);
+    ShowLinkState("LOCAL COMMAND");
     gOnLine = true;
     gLocalOnly = true;
     gRemoteFound = false;

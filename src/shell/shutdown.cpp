@@ -10,6 +10,7 @@
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
+#include "planner/frm_batt_calc.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
@@ -41,6 +42,7 @@ const OtherWindow kOtherWindows[] = {
     {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.
@@ -57,9 +59,16 @@ bool Restored(const std::string& command, int16_t count) {
     return false;
 }
 
+// A kept register text still holds its start value until the start-up has read the register.
+bool ReadThisRun(const CodeText& saved) {
+    return saved.str() != CodeText{}.str();
+}
+
 }  // namespace
 
 bool FrmMain::Form_QueryUnload(int reason) {
+    // Closing inside a wait would restore the registers and close the port under the running operation.
+    if (reason == platform::vbFormControlMenu && HoldCloseDuringOperation()) return true;
     // A close the system starts (shut-down, log-off) cannot wait for the user.
     if (gNoShowExit != 0 || gConfigTarget == 0 || reason >= platform::vbAppWindows) return false;
     frmExit().ShowModal();
@@ -79,9 +88,14 @@ bool FrmMain::Form_Unload() {
 }
 
 void RestoreLocalModemSettings() {
+    // Only what the start-up read in this run goes back: a run that ended before reading a register has
+    // nothing of it to restore, and writing placeholders would store them in the modem.
+    const bool keptS13 = ReadThisRun(gSavedS13);
+    const bool keptS11 = ReadThisRun(gSavedS11);
+    if (!keptS13 && !keptS11 && !gS3Changed) return;
     EnterCommandMode();
-    if (!Restored("ATS13=" + gSavedS13.str(), 8)) return;
-    if (!Restored("ATS11=" + gSavedS11.str(), 8)) return;
+    if (keptS13 && !Restored("ATS13=" + gSavedS13.str(), 8)) return;
+    if (keptS11 && !Restored("ATS11=" + gSavedS11.str(), 8)) return;
     if (gS3Changed && !Restored("ATS3=" + gSavedS3.str(), 24)) return;
     SendCommand("AT&W");
     // The run still ends in order: the settings file is written, and closing the windows reaches this

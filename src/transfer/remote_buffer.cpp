@@ -5,11 +5,11 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
-#include "shell/frm_main.h"
 
 namespace {
 
@@ -26,15 +26,8 @@ double FillPercent(double bytes) {
 
 }  // namespace
 
-void ShowBufferFill(double percent) {
-    QProgressBar& gauge = *frmMain().ProgressBar2;
-    const double held =
-        std::clamp(percent, static_cast<double>(gauge.minimum()), static_cast<double>(gauge.maximum()));
-    gauge.setValue(static_cast<int>(std::lround(held)));
-}
-
 void CheckRemoteBuffer(float timeout, bool showBox) {
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     SendCommand("AT$BN" + vb::Dec(gRemoteId));
     std::string reply = WaitForResponse(timeout, 22);
     if (LocalModemLost(reply)) return;
@@ -56,4 +49,15 @@ void CheckRemoteBuffer(float timeout, bool showBox) {
     if (showBox)
         platform::MsgBox("There are " + vb::CStr(bytes) + " Bytes Stored in the Remote Buffer.",
                          platform::vbInformation, "Check Remote Buffer");
+}
+
+void CheckDataloggerBuffer() {
+    EnterCommandMode();
+    gShowBufferMsg = true;
+    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
+    // A silent remote has had its window, which has settled the link's mode.
+    if (gNoRemoteResponse)
+        gNoRemoteResponse = false;
+    else
+        GoOnline();
 }

@@ -2,9 +2,11 @@
 
 #include <QDir>
 
+#include "link/link_events.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/mouse_pointer.h"
+#include "shell/shell_link_events.h"
 
 namespace testing_support {
 
@@ -15,6 +17,7 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
     platform::setSettingsStore(&settings);
     platform::setProgramEnder(&ender);
     platform::setMousePointer(platform::Pointer::Default);
+    InstallShellLinkEvents();
     ResetSharedState();
 }
 
@@ -22,6 +25,7 @@ PlatformFixture::~PlatformFixture() {
     // Windows hold timers and serial controls that need the clock: they go first.
     platform::FormRegistry::instance().resetAll();
     platform::setMousePointer(platform::Pointer::Default);
+    setLinkEvents(nullptr);
     platform::setClock(nullptr);
     platform::setDialogs(nullptr);
     platform::setSettingsStore(nullptr);
