@@ -113,17 +113,23 @@ void FrmRemote::cmdSearch_Click() {
     gAttempts.run(SearchRemoteId);
 }
 
-void FrmRemote::cmdOK_Click() { Unload(); }
+void FrmRemote::cmdOK_Click() {
+    Unload();
+}
 
 bool FrmRemote::Form_Unload() {
     if (mProceed) return false;
-    const int answer = platform::MsgBox(kLocalOnlyWarning, platform::vbExclamation | platform::vbOKCancel,
-                                        "Kestrovin PC");
+    const int answer =
+        platform::MsgBox(kLocalOnlyWarning, platform::vbExclamation | platform::vbOKCancel, "Kestrovin PC");
     // The switch is made on either answer: behind a window kept open, the main window is local-only
     // already.
     EnterLocalOnlyMode();
     return answer == platform::vbCancel;
 }
 
-FrmRemote& frmRemote() { return gSlot.get(); }
-bool frmRemoteLoaded() { return gSlot.loaded(); }
+FrmRemote& frmRemote() {
+    return gSlot.get();
+}
+bool frmRemoteLoaded() {
+    return gSlot.loaded();
+}

@@ -36,13 +36,12 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
-    {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
-    {frmConfigLoaded, AsForm<&frmConfig>},
-    {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
-    {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
-    {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
-    {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
-    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
+    {frmAboutxLoaded, AsForm<&frmAboutx>},     {frmCommLoaded, AsForm<&frmComm>},
+    {frmConfigLoaded, AsForm<&frmConfig>},     {frmExitLoaded, AsForm<&frmExit>},
+    {frmIDSelectLoaded, AsForm<&frmIDSelect>}, {frmNoLocalLoaded, AsForm<&frmNoLocal>},
+    {frmNoRemoteLoaded, AsForm<&frmNoRemote>}, {frmRangeLoaded, AsForm<&frmRange>},
+    {frmRemoteLoaded, AsForm<&frmRemote>},     {frmRetryLoaded, AsForm<&frmRetry>},
+    {frmSplashLoaded, AsForm<&frmSplash>},     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.
