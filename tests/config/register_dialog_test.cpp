@@ -576,3 +576,43 @@ TEST_F(RegisterDialog, IdleTimeOf61IsShownNearlyOnceAndKeptAsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main window's Close box while the dialog waits for the modem: the close waits for the link.
+TEST_F(RegisterDialog, MainWindowClosedDuringARemoteWriteEndsTheRunOnceTheDialogHasClosed) {
+    openRemote();
+    dialog().UpDown2->setValue(5);
+    dialogs.expectModal("FrmExit", [](Form&) { frmExit().cmdOK->click(); });
+    clock.after(2.0, [] { frmMain().close(); });
+    EXPECT_THROW(dialog().cmdSet_Click(), platform::ProgramEnded);
+    EXPECT_EQ(modem.remote(7).regs.at(6), 5);
+    const Lines lines = sent();
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3), (Lines{"AT$S7", "ATEC7,EW6=5", "ATO"}));
+    EXPECT_FALSE(frmMainLoaded());
+    EXPECT_FALSE(gConfigOpen);
+    EXPECT_TRUE(configFileWritten());
+}
+
+TEST_F(RegisterDialog, MainWindowClosedDuringTheReadEndsTheRunWithoutOpeningTheDialog) {
+    dialogs.expectModal("FrmExit", [](Form&) { frmExit().cmdOK->click(); });
+    clock.after(2.0, [] { frmMain().close(); });
+    modemsim::Registers regs = modem.registers();
+    regs.erase(3);
+    modem.answer("ATS?", modemsim::reply::registerDump(regs));
+    EXPECT_THROW(openLocal(), platform::ProgramEnded);
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_FALSE(frmMainLoaded());
+}
+
+TEST_F(LocalOnlyDialog, MainWindowClosedDuringSetEndsTheRunWhenSetHasEnded) {
+    frmMain().mnuConfigLocal_Click();
+    frmConfig().UpDown4->setValue(20);
+    dialogs.expectModal("FrmExit", [](Form&) { frmExit().cmdOK->click(); });
+    clock.after(0.2, [] { frmMain().close(); });
+    EXPECT_THROW(frmConfig().cmdSet_Click(), platform::ProgramEnded);
+    EXPECT_EQ(modem.reg(7), 20);
+    EXPECT_FALSE(frmMainLoaded());
+}
+
+}  // namespace
