@@ -76,7 +76,7 @@ void ReturnLink(bool idsChanged) {
         if (!gOnLine) GoOnline();
         return;
     }
-    EnableConfigurationItems();
+    ShowMenuState(MenuMode::ConfigurationClosed);
     // The exchange has ended in command mode: a close of the main window held meanwhile is due.
     CarryOutHeldClose();
 }

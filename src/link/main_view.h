@@ -50,6 +50,7 @@ enum class MenuMode {
     LocalOnly,    // no remote unit: only the local modem's own functions and the remote-ID setting
     RemoteFound,  // a remote unit answered: its menus on
     Demo,         // no local modem: only the pre-deployment menu, without its modem item
+    ConfigurationClosed,  // the register dialog closed in command mode: the way back to it and the remote ID
 };
 void ShowMenuState(MenuMode state);
 // The eight top-level menus off (MenuMode::Locked).
@@ -69,8 +70,6 @@ void ShowLocalBitRate(int16_t index);
 void ShowLocalPower(int16_t level);
 // "Lost Local Communication" without waiting for it: the dialog that lost the modem stays on screen.
 void ShowLocalModemLostModeless();
-// The items that lead back to the configuration, usable in command mode once the dialog has closed.
-void EnableConfigurationItems();
 // Contacts the remote unit with gNewRemoteId, or opens the no-remote handling.
 void ContactRemoteUnit();
 // Ends the run through the main window's normal close, as the program's own step.

@@ -1,6 +1,4 @@
 // The main window's side of the register configuration.
-#include <QAction>
-
 #include "link/main_view.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
@@ -22,13 +20,6 @@ void ShowLocalPower(int16_t level) {
 
 void ShowLocalModemLostModeless() {
     frmNoLocal().Show();
-}
-
-void EnableConfigurationItems() {
-    FrmMain& m = frmMain();
-    for (QAction* item : {m.mnuPredeploy, m.MnuConfig, m.mnuDiag}) item->setEnabled(true);
-    m.UpDown1->setEnabled(true);
-    m.cmdRemoteSet->setEnabled(true);
 }
 
 void ContactRemoteUnit() {
