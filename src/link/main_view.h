@@ -60,6 +60,7 @@ enum class MenuMode {
     LocalOnly,    // no remote unit: only the local modem's own functions and the remote-ID setting
     RemoteFound,  // a remote unit answered: its menus on
     Demo,         // no local modem: only the pre-deployment menu, without its modem item
+    ConfigurationClosed,  // the register dialog closed in command mode: the way back to it and the remote ID
 };
 void ShowMenuState(MenuMode state);
 // The eight top-level menus off (MenuMode::Locked).
@@ -84,3 +85,14 @@ bool ReleaseOnlyRun();
 // The main window's receive tick, run by the release window's own timer while it waits for a burn-wire
 // unit's message.
 void RunReceiveTick();
+// --- register configuration (src/config/; shown by src/shell/config_view.cpp)
+// The local modem's column of the settings panel, as a register Set stored it (not a pending edit).
+void ShowLocalBitRate(int16_t index);
+// "Lost Local Communication" without waiting for it: the dialog that lost the modem stays on screen.
+void ShowLocalModemLostModeless();
+// Contacts the remote unit with gNewRemoteId, or opens the no-remote handling.
+void ContactRemoteUnit();
+// Ends the run through the main window's normal close, as the program's own step.
+void CloseMainWindow();
+// The main window is closing: the end of the run takes the modem over.
+bool MainWindowClosing();

@@ -11,7 +11,8 @@ constexpr long kValueOffset = 4;         // "Snn=" stands before the value
 constexpr long kValueLength = 3;
 }  // namespace
 
-void ParseSRegisterDump(const std::string& dump) {
+RegistersFound ParseSRegisterDump(const std::string& dump) {
+    RegistersFound found;
     // Registers come in increasing order, so each key is searched only from just after the last one found.
     long searchFrom = 1;
     for (int i = 0; i <= kLastDumpedRegister; ++i) {
@@ -24,5 +25,7 @@ void ParseSRegisterDump(const std::string& dump) {
         searchFrom = at + 1;
         gRegText[i] = vb::Mid(dump, at + kValueOffset, kValueLength);
         gRegValue[i] = vb::CInt(vb::Val(gRegText[i].str()));
+        found.set(static_cast<std::size_t>(i));
     }
+    return found;
 }

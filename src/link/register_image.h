@@ -1,5 +1,11 @@
 #pragma once
 // The S-register image (gRegText, gRegValue) filled from a register dump.
+#include <bitset>
 #include <string>
 
-void ParseSRegisterDump(const std::string& dump);
+// Which of the registers S0 to S20 a dump held (bit i for Si).
+using RegistersFound = std::bitset<21>;
+
+// Fills the image from the dump and says which registers it found; a register the dump lacks keeps its
+// old text and reads 0.
+RegistersFound ParseSRegisterDump(const std::string& dump);

@@ -383,4 +383,30 @@ void ValidatedText::focusLeft(Qt::FocusReason reason) {
     setFocus(Qt::OtherFocusReason);
 }
 
+// --- ComboBox
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void ComboBox::addEntry(const std::string& bytes) {
+    addItem(fromBytes(bytes));
+}
+
+void ComboBox::clearEntries() {
+    clear();
+}
+
+std::string ComboBox::entry(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return toBytes(itemText(index));
+}
+
+void ComboBox::setListIndex(int index) {
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
 }  // namespace platform

@@ -196,4 +196,23 @@ class ValidatedText : public QComboBox {
     bool swallowRelease_ = false;
 };
 
+// --- ComboBox
+
+// A drop-down list: its entries are byte texts and its choice a list index, -1 when nothing is chosen.
+// onClick runs when the user picks an entry (also the one already shown), never when code sets the index.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    void addEntry(const std::string& bytes);
+    void clearEntries();
+    int entryCount() const { return count(); }
+    std::string entry(int index) const;  // "" outside the list
+    int listIndex() const { return currentIndex(); }
+    // An index outside the list chooses nothing, so a stored code the list does not offer never shows
+    // as an entry it is not.
+    void setListIndex(int index);
+    std::function<void()> onClick;
+};
+
 }  // namespace platform

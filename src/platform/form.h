@@ -29,6 +29,8 @@ class Form : public QDialog {
 
     bool isLoaded() const { return loaded_; }
     bool isShownModal() const { return modal_; }
+    // Its query-unload or unload handlers are running.
+    bool isUnloading() const { return unloading_; }
 
     // Removes (false) or restores (true) the Close box; with it removed, Alt+F4 and Esc do nothing.
     void setCloseBoxEnabled(bool enabled);

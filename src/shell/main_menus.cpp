@@ -3,6 +3,8 @@
 // terminal live here.
 #include <string>
 
+#include "config/frm_config.h"
+#include "config/register_read.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
@@ -68,7 +70,7 @@ void FrmMain::mnuPredeployBattery_Click() {
     frmBattCalc().Show();
 }
 void FrmMain::mnuPredeployModem_Click() {
-    // Predeployment modem (gConfigTarget 3): ReadModemRegisters, then frmConfig, modeless.
+    OpenRegisterDialog(config::kPredeploymentTarget);
 }
 
 // --- Acoustic Communication
@@ -106,10 +108,10 @@ void FrmMain::mnuAccCommQTVSend_Click() {
 // --- Configuration
 
 void FrmMain::mnuConfigLocal_Click() {
-    // Local modem (gConfigTarget 1): ReadModemRegisters, then frmConfig, modeless.
+    OpenRegisterDialog(config::kLocalTarget);
 }
 void FrmMain::mnuConfigRemote_Click() {
-    // Remote modem (gConfigTarget 2): ReadModemRegisters, then frmConfig, modeless, if gRemoteRegsValid.
+    OpenRegisterDialog(config::kRemoteTarget);
 }
 void FrmMain::mnuConfigPCComm_Click() {
     // PC serial settings (gConfigTarget 3): ReadModemRegisters, then frmPCConfig, modeless.

@@ -77,6 +77,9 @@ const std::vector<MenuStateRow>& MenuStateTable() {
           {&M::mnuTransfer, true}},
          {}},
         {MenuMode::Demo, {{&M::mnuPredeploy, true}, {&M::mnuPredeployModem, false}}, {}},
+        {MenuMode::ConfigurationClosed,
+         {{&M::mnuPredeploy, true}, {&M::MnuConfig, true}, {&M::mnuDiag, true}},
+         {{ControlGroup::RemoteId, true}}},
     };
     return table;
 }

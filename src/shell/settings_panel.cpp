@@ -5,6 +5,7 @@
 #include "link/command_exchange.h"
 #include "link/main_view.h"
 #include "link/modes.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr int kHighestPlainIndex = 7;  // 2400 bit/s: faster rates need the receiver's coprocessor
-
-// A bit-rate index as its rate with the sign position; "" for an index without a rate.
-std::string RateText(int index) {
-    if (index < BaudRateTable::lower() || index > BaudRateTable::upper()) return "";
-    return vb::Str(gBaudRates[index]);
-}
 
 std::string RemoteIdText(int id) {
     return vb::Format(id, "000");

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "config/frm_comm.h"
+#include "config/frm_config.h"
+#include "config/register_read.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/settings_file.h"
@@ -29,9 +31,6 @@
 
 namespace {
 
-// The configuration windows address the predeployment modem.
-constexpr int16_t kPredeploymentTarget = 3;
-
 template <auto Get>
 platform::Form& AsForm() {
     return Get();
@@ -50,6 +49,7 @@ const OtherWindow kOtherWindows[] = {
     {frmAutoConResLoaded, AsForm<&frmAutoConRes>},
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
     {frmCommLoaded, AsForm<&frmComm>},
+    {frmConfigLoaded, AsForm<&frmConfig>},
     {frmExitLoaded, AsForm<&frmExit>},
     {frmFSKCmdLoaded, AsForm<&frmFSKCmd>},
     {frmIDSelectLoaded, AsForm<&frmIDSelect>},
@@ -95,8 +95,7 @@ bool FrmMain::Form_QueryUnload(int reason) {
     frmExit().ShowModal();
     if (!ExitCancel) return false;
     ExitCancel = false;
-    gConfigTarget = kPredeploymentTarget;
-    // ReadModemRegisters, then the register dialog frmConfig, modeless, for the predeployment modem.
+    OpenRegisterDialog(config::kPredeploymentTarget);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "link/modes.h"
 #include "link/packet_bytes.h"
 #include "link/register_image.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/battery.h"
@@ -82,9 +83,8 @@ bool CheckCoprocessor() {
 }
 
 bool TakePacketSize() {
-    const int16_t code = RegNumber(12);
-    if (code >= 0 && code < static_cast<int16_t>(kPacketBytes.size())) {
-        gPacketBytes = kPacketBytes[static_cast<std::size_t>(code)];
+    if (const auto bytes = PacketBytes(RegNumber(12))) {
+        gPacketBytes = *bytes;
         return true;
     }
     // The modem gets code 3 back. Its reply is taken here, or the band query would read it as its own.

@@ -28,7 +28,8 @@ class RegisterImage : public testing_support::PlatformFixture {
 };
 
 TEST_F(RegisterImage, FoundRegistersTakeTextAndValueOthersKeepTextWithValueZero) {
-    ParseSRegisterDump("S00=050 S01=001\r\nS04=006\r\nOK\r\n");
+    const RegistersFound found = ParseSRegisterDump("S00=050 S01=001\r\nS04=006\r\nOK\r\n");
+    EXPECT_EQ(found, RegistersFound().set(0).set(1).set(4));
     EXPECT_EQ(gRegText[0].str(), "050");
     EXPECT_EQ(gRegText[1].str(), "001");
     EXPECT_EQ(gRegText[4].str(), "006");
@@ -39,7 +40,7 @@ TEST_F(RegisterImage, FoundRegistersTakeTextAndValueOthersKeepTextWithValueZero)
 }
 
 TEST_F(RegisterImage, KeysAreSearchedOnlyAfterThePreviousKey) {
-    ParseSRegisterDump("S05=002 S04=006");
+    EXPECT_EQ(ParseSRegisterDump("S05=002 S04=006"), RegistersFound().set(4));
     EXPECT_EQ(gRegText[4].str(), "006");
     EXPECT_EQ(gRegValue[4], 6);
     expectUntouched({4});

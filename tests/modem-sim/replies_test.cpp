@@ -105,6 +105,33 @@ TEST_F(LocalReplies, RegisterDumpHoldsS00ToS20InOrderWithinTheCountRead) {
     EXPECT_EQ(dump.find("S24="), std::string::npos);
 }
 
+TEST_F(LocalReplies, PartialDumpsAndSilentWritesAreScripted) {
+    modemsim::Registers regs = modem.registers();
+    regs.erase(7);
+    regs.erase(12);
+    modem.answer("ATS?", modemsim::reply::registerDump(regs));
+    const std::string dump = exchange("ATS?", 3.0);
+    EXPECT_EQ(dump.find("S07="), std::string::npos);
+    EXPECT_EQ(dump.find("S12="), std::string::npos);
+    EXPECT_EQ(field(dump, "S08=", 3), "004");
+    EXPECT_EQ(field(dump, "S13=", 3), "003");
+
+    modem.answer("ATS7=20", "");
+    EXPECT_EQ(exchange("ATS7=20", 3.0), "");
+    EXPECT_EQ(modem.reg(7), 10);  // a scripted answer stands for the whole command
+    EXPECT_EQ(exchange("ATS7=21"), "OK\r\n");
+    EXPECT_EQ(modem.reg(7), 21);
+}
+
+TEST_F(LocalReplies, FactoryResetBringsBackTheFactoryValues) {
+    EXPECT_EQ(exchange("ATS8=40"), "OK\r\n");
+    EXPECT_EQ(exchange("AT&W"), "OK\r\n");
+    EXPECT_EQ(exchange("AT&F", 2.0), "OK\r\n");
+    EXPECT_EQ(modem.reg(8), 4);
+    EXPECT_EQ(exchange("AT&W"), "OK\r\n");
+    EXPECT_EQ(field(exchange("ATS?", 3.0), "S08=", 3), "004");
+}
+
 TEST_F(LocalReplies, CoprocessorSwitchedOnPrintsItsBannerAndNothingElse) {
     struct Case {
         modemsim::CoprocessorBanner banner;

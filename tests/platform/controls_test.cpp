@@ -259,4 +259,28 @@ TEST(Pictures, TheProgramsPicturesAreInItsResources) {
     EXPECT_FALSE(QImage(":/pictures/icon.png").isNull());
 }
 
+// --- ComboBox
+
+TEST(ComboBox, IndexOutsideTheListChoosesNothingAndOnlyTheUserClicks) {
+    platform::ComboBox box;
+    int clicks = 0;
+    box.onClick = [&] { ++clicks; };
+    for (const char* text : {"OFF", "ON", "FULL\xB1"}) box.addEntry(text);
+    EXPECT_EQ(box.entryCount(), 3);
+    EXPECT_EQ(box.entry(2), "FULL\xB1");  // bytes kept as they are
+    EXPECT_EQ(box.entry(3), "");
+    const std::pair<int, int> cases[] = {{1, 1}, {3, -1}, {-1, -1}, {0, 0}, {-7, -1}};
+    for (const auto& [set, chosen] : cases) {
+        box.setListIndex(set);
+        EXPECT_EQ(box.listIndex(), chosen) << set;
+    }
+    EXPECT_EQ(clicks, 0);
+    // The user's pick, also of the entry already shown.
+    emit box.activated(0);
+    emit box.activated(0);
+    EXPECT_EQ(clicks, 2);
+    box.clearEntries();
+    EXPECT_EQ(box.listIndex(), -1);
+}
+
 }  // namespace

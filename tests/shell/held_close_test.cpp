@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "config/frm_config.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "platform/program_end.h"
@@ -122,12 +123,15 @@ TEST_F(HeldClose, CancelInTheWarningLetsTheOperationFinishAndTheProgramRun) {
     const size_t before = mark();
     frmMain().mnuAccCommRange_Click();
 
-    EXPECT_EQ(sentSince(before), (Lines{"ATR7", "ATO"}));
+    // The warning's Cancel opens the predeployment configuration on the registers it reads.
+    EXPECT_EQ(sentSince(before), (Lines{"ATR7", "ATO", "ATS?"}));
     EXPECT_EQ(dialogs.boxTexts(), Lines{"Range to Remote Modem 7 = 500.0 m"});
     EXPECT_TRUE(frmMainLoaded());
-    EXPECT_TRUE(gOnLine);
+    ASSERT_TRUE(frmConfigLoaded());
     EXPECT_EQ(gConfigTarget, 3);
     EXPECT_FALSE(configFileWritten());
+    frmConfig().cmdCancel_Click();
+    EXPECT_TRUE(gOnLine);
 
     // The held close is used up: the next close is an ordinary one.
     answerWarning(true);

@@ -23,6 +23,7 @@
 #include <ostream>
 #include <string>
 
+#include "config/frm_config.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "planner/frm_batt_calc.h"
@@ -154,7 +155,10 @@ TEST_P(WarningButtons, OkExitsCancelStaysForThePredeploymentConfiguration) {
     if (!c.cancel) return;
     EXPECT_EQ(gConfigTarget, 3);
     EXPECT_FALSE(frmMain().ExitCancel);
-    EXPECT_TRUE(sentSince(before).empty());
+    // The predeployment configuration reads the local modem's registers and opens on them.
+    EXPECT_EQ(sentSince(before), Lines{"ATS?"});
+    ASSERT_TRUE(frmConfigLoaded());
+    EXPECT_EQ(frmConfig().windowTitle().toStdString(), "Predeployment Configuration");
     EXPECT_FALSE(configFileWritten());
     EXPECT_TRUE(portOpenNow());
 
@@ -163,6 +167,7 @@ TEST_P(WarningButtons, OkExitsCancelStaysForThePredeploymentConfiguration) {
     frmMain().Unload(platform::vbFormControlMenu);
     EXPECT_EQ(warningsShown(), c.ticked ? 1u : 2u);
     EXPECT_FALSE(frmMainLoaded());
+    EXPECT_FALSE(frmConfigLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, WarningButtons,

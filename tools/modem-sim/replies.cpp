@@ -65,7 +65,7 @@ std::string registerDump(const Registers& regs) {
     std::string dump;
     for (int n = 0; n <= 20; ++n) {
         const auto it = regs.find(n);
-        dump += format("S%02d=%03d", n, it == regs.end() ? 0 : it->second);
+        if (it != regs.end()) dump += format("S%02d=%03d", n, it->second);
         dump += n % 7 == 6 ? kCrLf : " ";
     }
     return dump + ok();

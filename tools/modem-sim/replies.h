@@ -26,7 +26,8 @@ std::string noResponse();
 
 // A single register: "Snn=vvv" (the value from the fifth character) or the bare value "vvv".
 std::string registerValue(int number, int value, bool tagged);
-// S00 to S20 as "Snn=vvv", seven to a line, then OK.
+// S00 to S20 as "Snn=vvv", seven to a line, then OK. A register missing from `regs` is left out, as in a
+// dump that lost some of its characters on the way (a test scripts it with SimModem::answer).
 std::string registerDump(const Registers& regs);
 
 // What the coprocessor prints when it is switched on: exactly CR LF "coprocessor ver 1.5" CR LF ">".
