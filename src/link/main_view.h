@@ -62,3 +62,9 @@ void SetChatMode(bool on);
 void SetCommandView(bool on);
 // The remote datalogger's switch as its status reported it: exactly one of Enable / Disable offered.
 void ShowDataloggerSwitch(bool on);
+
+// --- serial configuration and band
+// Status panel 3: the local modem's frequency band ("LOW FREQ BAND", ...).
+void ShowFrequencyBand(const std::string& panelText);
+// The main window takes no input while the serial configuration window is open.
+void EnableMainWindow(bool on);

@@ -3,6 +3,8 @@
 // terminal live here.
 #include <string>
 
+#include "config/frm_range_units.h"
+#include "config/frm_speed.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
@@ -107,10 +109,10 @@ void FrmMain::mnuConfigPCComm_Click() {
     // PC serial settings (gConfigTarget 3): ReadModemRegisters, then frmPCConfig, modeless.
 }
 void FrmMain::mnuConfigRange_Click() {
-    // Shows the range units window frmRangeUnits, modally.
+    frmRangeUnits().ShowModal();
 }
 void FrmMain::mnuConfigSpeed_Click() {
-    // Shows the speed units window frmSpeed, modally.
+    frmSpeed().ShowModal();
 }
 void FrmMain::mnuAutoConfig_Click() {
     // AutoSetPowerLevel (once more after 5 s when it asks to), "aty" + the remote ID, AutoSetBaudRate.

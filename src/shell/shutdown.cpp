@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "config/frm_adv_config.h"
 #include "config/frm_comm.h"
+#include "config/frm_pc_config.h"
+#include "config/frm_range_units.h"
+#include "config/frm_speed.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/settings_file.h"
@@ -37,12 +41,14 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
-    {frmAboutxLoaded, AsForm<&frmAboutx>},     {frmCommLoaded, AsForm<&frmComm>},
-    {frmExitLoaded, AsForm<&frmExit>},         {frmIDSelectLoaded, AsForm<&frmIDSelect>},
-    {frmNoLocalLoaded, AsForm<&frmNoLocal>},   {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
-    {frmRangeLoaded, AsForm<&frmRange>},       {frmRemoteLoaded, AsForm<&frmRemote>},
-    {frmRetryLoaded, AsForm<&frmRetry>},       {frmSplashLoaded, AsForm<&frmSplash>},
-    {frmBattCalcLoaded, AsForm<&frmBattCalc>},
+    {frmAboutxLoaded, AsForm<&frmAboutx>},       {frmCommLoaded, AsForm<&frmComm>},
+    {frmExitLoaded, AsForm<&frmExit>},           {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoLocalLoaded, AsForm<&frmNoLocal>},     {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmRangeLoaded, AsForm<&frmRange>},         {frmRemoteLoaded, AsForm<&frmRemote>},
+    {frmRetryLoaded, AsForm<&frmRetry>},         {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmBattCalcLoaded, AsForm<&frmBattCalc>},   {frmPCConfigLoaded, AsForm<&frmPCConfig>},
+    {frmAdvConfigLoaded, AsForm<&frmAdvConfig>}, {frmRangeUnitsLoaded, AsForm<&frmRangeUnits>},
+    {frmSpeedLoaded, AsForm<&frmSpeed>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.
