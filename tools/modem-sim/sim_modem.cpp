@@ -104,7 +104,7 @@ void SimModem::catchUp() {
         outbox_.pop_front();
         transcript_.add(piece.due, TranscriptEvent::Kind::ModemSent, piece.bytes);
         // Sent at a speed the program's port does not run at, or while it is closed: lost.
-        if (portOpen_ && lineSpeedMatches()) ready_ += piece.bytes;
+        if (portOpen_ && lineSpeedMatches() && modemMaySend()) ready_ += piece.bytes;
     }
 }
 
@@ -151,7 +151,7 @@ void SimModem::hostWrite(const std::string& bytes) {
     catchUp();
     const double t = now_();
     transcript_.hostBytes(t, bytes, onLine_);
-    if (options.silent || !lineSpeedMatches()) return;
+    if (options.silent || !lineSpeedMatches() || !hostMaySend()) return;
     for (const char c : bytes) {
         if (onLine_) {
             receiveOnLine(c, t);
@@ -172,6 +172,24 @@ void SimModem::setHostSpeed(int bitsPerSecond) {
 
 bool SimModem::lineSpeedMatches() const {
     return !options.checkLineSpeed || hostSpeed_ == 0 || hostSpeed_ == lineSpeed_;
+}
+
+// --- Handshaking against the cable
+// Each side using RTS/CTS sends only while it sees the other's line raised; with both lines in the cable
+// every pairing passes, as a real modem and port do.
+namespace {
+constexpr int kPortRtsCts = 2;
+bool isHardwareHandshaking(int s11) {
+    return s11 == 1 || s11 == 2;
+}
+}  // namespace
+
+bool SimModem::hostMaySend() const {
+    return options.rtsCtsLines || hostHandshaking_ != kPortRtsCts;
+}
+
+bool SimModem::modemMaySend() const {
+    return options.rtsCtsLines || !isHardwareHandshaking(reg(11));
 }
 
 void SimModem::portOpened() {

@@ -61,6 +61,9 @@ struct LocalOptions {
     int noiseSecond = 0x40;
     double noiseInterval = 0.25;
     bool checkLineSpeed = true;  // bytes sent at another speed than the modem's (S3) are lost both ways
+    // Handshaking: the cable's RTS and CTS lines. Without them a side using RTS/CTS never sees the other
+    // ready: the modem with S11 1 or 2 sends nothing, the program's port with RTS/CTS sends nothing.
+    bool rtsCtsLines = true;
 };
 
 class SimModem {
@@ -80,6 +83,8 @@ class SimModem {
     std::optional<double> nextEventTime() const;
     void setBreak(bool on);
     void setHostSpeed(int bitsPerSecond);  // the speed the program's port runs at; 0 = unknown (accepted)
+    // The program's port handshaking as the serial control counts it: 0 none, 1 XON/XOFF, 2 RTS/CTS.
+    void setHostHandshaking(int mode) { hostHandshaking_ = mode; }
     void portOpened();                     // what the modem sent while the port was closed is lost
     void portClosed();
 
@@ -146,6 +151,8 @@ class SimModem {
     RemoteUnit* reachable(int id);
     int nearestReachable();  // -1 when no unit is in range
     bool lineSpeedMatches() const;
+    bool hostMaySend() const;   // the handshaking lets the program's bytes through
+    bool modemMaySend() const;  // and the modem's
 
     TimeSource now_;
     Registers regs_;
@@ -154,6 +161,7 @@ class SimModem {
     bool onLine_ = false;
     bool portOpen_ = true;
     int hostSpeed_ = 0;
+    int hostHandshaking_ = 0;
     int lineSpeed_ = 0;
     std::string commandLine_;
     int heldPluses_ = 0;
