@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "config/frequency_band.h"
 #include "case_name.h"
+#include "config/frequency_band.h"
 #include "config/frm_range_units.h"
 
 namespace {
@@ -37,16 +37,19 @@ INSTANTIATE_TEST_SUITE_P(
     Words, SerialWordTest,
     ::testing::Values(WordCase{"code0_2400", 0, 3, false, false}, WordCase{"code1_4800", 1, 2, false, false},
                       WordCase{"code2_9600", 2, 1, false, false}, WordCase{"code3_19200", 3, 0, false, false},
-                      WordCase{"code5_1200", 5, 4, false, false}, WordCase{"code4_names_no_speed", 4, std::nullopt, false, false},
+                      WordCase{"code5_1200", 5, 4, false, false},
+                      WordCase{"code4_names_no_speed", 4, std::nullopt, false, false},
                       WordCase{"code6_names_no_speed", 6, std::nullopt, false, false},
                       WordCase{"code7_rs422_echo", 7 + 8 + 128, std::nullopt, true, true},
-                      WordCase{"rs422_4800_echo", 137, 2, true, true}, WordCase{"rs422_19200", 11, 0, true, false},
+                      WordCase{"rs422_4800_echo", 137, 2, true, true},
+                      WordCase{"rs422_19200", 11, 0, true, false},
                       WordCase{"echo_9600", 130, 1, false, true}),
     testing_support::CaseName());
 
 TEST(SpeedCodeTest, EachOptionNamesItsCode) {
     const int16_t codes[kBaudOptions] = {3, 2, 1, 0, 5};
-    for (int option = 0; option < kBaudOptions; ++option) EXPECT_EQ(SpeedCode(option), codes[option]) << option;
+    for (int option = 0; option < kBaudOptions; ++option)
+        EXPECT_EQ(SpeedCode(option), codes[option]) << option;
 }
 
 TEST(PortHandshakingTest, ModemCountMapsToThePortCount) {
@@ -87,13 +90,13 @@ TEST_P(SoundSpeedTest, OnlyAPositiveLeadingNumberIsASpeed) {
     EXPECT_EQ(SoundSpeedFromText(GetParam().text), GetParam().speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SoundSpeedTest,
-                         ::testing::Values(SpeedCase{"decimal", "1480.5", 1480.5f}, SpeedCase{"blanks", " 1500 ", 1500.0f},
-                                           SpeedCase{"trailing_unit", "1490m/s", 1490.0f},
-                                           SpeedCase{"letters", "abc", std::nullopt},
-                                           SpeedCase{"negative", "-5", std::nullopt}, SpeedCase{"zero", "0", std::nullopt},
-                                           SpeedCase{"empty", "", std::nullopt}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SoundSpeedTest,
+    ::testing::Values(SpeedCase{"decimal", "1480.5", 1480.5f}, SpeedCase{"blanks", " 1500 ", 1500.0f},
+                      SpeedCase{"trailing_unit", "1490m/s", 1490.0f},
+                      SpeedCase{"letters", "abc", std::nullopt}, SpeedCase{"negative", "-5", std::nullopt},
+                      SpeedCase{"zero", "0", std::nullopt}, SpeedCase{"empty", "", std::nullopt}),
+    testing_support::CaseName());
 
 TEST(SoundSpeedTextTest, TwoToThreeDecimals) {
     EXPECT_EQ(SoundSpeedText(1500.0f), "1500.00");

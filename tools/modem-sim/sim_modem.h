@@ -85,7 +85,7 @@ class SimModem {
     void setHostSpeed(int bitsPerSecond);  // the speed the program's port runs at; 0 = unknown (accepted)
     // The program's port handshaking as the serial control counts it: 0 none, 1 XON/XOFF, 2 RTS/CTS.
     void setHostHandshaking(int mode) { hostHandshaking_ = mode; }
-    void portOpened();                     // what the modem sent while the port was closed is lost
+    void portOpened();  // what the modem sent while the port was closed is lost
     void portClosed();
 
     // The local modem.
