@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_session.h"
 #include "config/frm_adv_config.h"
 #include "config/frm_pc_config.h"
 #include "link/command_exchange.h"
@@ -201,6 +202,22 @@ TEST_F(SerialConfigTest, BandChangeShowsSendsAndStores) {
     EXPECT_EQ(commands(), (std::vector<std::string>{"ATS24*31", "AT&W", "ATES"}));
     EXPECT_EQ(gFreqBand, 4);
     EXPECT_FALSE(frmAdvConfigLoaded());
+}
+
+// While another configuration exchange runs (the register dialog's Set), a SET would cross its commands.
+TEST_F(SerialConfigTest, SetsDoNothingWhileAnotherExchangeRuns) {
+    gFreqBand = 3;
+    frmAdvConfig().optFreq->option(1)->click();
+    frmPCConfig().optHand->option(3)->click();
+    {
+        const ConfigExchange running;
+        frmAdvConfig().cmdSet_Click();
+        frmPCConfig().cmdSet_Click();
+    }
+    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(frmAdvConfigLoaded());
+    EXPECT_TRUE(frmPCConfigLoaded());
+    EXPECT_EQ(gFreqBand, 3);
 }
 
 TEST_F(SerialConfigTest, NonStandardBandSendsNothing) {
