@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/config_session.h"
 #include "config/register_model.h"
 #include "config/register_read.h"
 #include "config/register_write.h"
@@ -180,6 +181,10 @@ void FrmConfig::AddEditorRow(QGridLayout& grid, int row, int reg, platform::Labe
 
 void FrmConfig::Form_Load() {
     gConfigOpen = true;
+    SetRegisterDialogPeer({[] { return frmConfigLoaded() && frmConfig().isVisible(); },
+                           [] {
+                               if (frmConfigLoaded()) frmConfig().Unload(platform::vbFormCode);
+                           }});
     mIdsChanged = false;
     mMode = gConfigTarget;
     gRegNew = gRegValue;
@@ -261,6 +266,8 @@ void FrmConfig::ReadControls() {
 }
 
 void FrmConfig::cmdSet_Click() {
+    // A SET of the serial or band window is talking to the modem: this one would cross its commands.
+    if (ConfigExchange::running()) return;
     platform::setMousePointer(platform::Pointer::Hourglass);
     DisableControls();
     ReadControls();
@@ -273,6 +280,7 @@ void FrmConfig::cmdSet_Click() {
         return;
     }
     const std::vector<int16_t> changed = config::ChangedRegisters(gRegNew, gRegValue, gConfigRegs);
+    const ConfigExchange exchange;
     mBusy = true;
     const bool written = mMode == config::kRemoteTarget ? RemoteSet(changed) : LocalSet(changed);
     mBusy = false;
@@ -366,6 +374,7 @@ void FrmConfig::cmdReset_Click() {
     platform::setMousePointer(platform::Pointer::Hourglass);
     // Nothing else may start from this dialog while the modem resets.
     DisableControls();
+    const ConfigExchange exchange;
     mBusy = true;
     const WriteOutcome outcome = config::ResetLocalToFactory();
     mBusy = false;
@@ -384,11 +393,11 @@ void FrmConfig::cmdCancel_Click() {
 }
 
 void FrmConfig::cmdSerial_Click() {
-    // The PC serial configuration window opens here once the program has it.
+    ShowSerialConfiguration();
 }
 
 void FrmConfig::cmdAdvanced_Click() {
-    // The frequency band window opens here once the program has it.
+    ShowAdvancedSettings();
 }
 
 void FrmConfig::reject() {
@@ -404,6 +413,8 @@ bool FrmConfig::Form_QueryUnload(int) {
 bool FrmConfig::Form_Unload() {
     platform::setMousePointer(platform::Pointer::Default);
     gConfigOpen = false;
+    // The band window sends in whatever mode the link is: it must not outlive the dialog that opened it.
+    CloseAdvancedSettings();
     // With the local modem lost nothing more goes to it: "Lost Local Communication" ends the run.
     if (!mModemLost) ReturnLink(mIdsChanged);
     return false;
@@ -416,21 +427,34 @@ bool frmConfigLoaded() {
     return gSlot.loaded();
 }
 
+namespace {
+
+// Reads the registers the next window shows; false when it must not open (the link then settled).
+bool ReadRegistersFor(int16_t target) {
+    gConfigTarget = target;
+    switch (ReadModemRegisters()) {
+        case config::RegisterRead::Done:
+            return target != config::kRemoteTarget || gRemoteRegsValid;
+        case config::RegisterRead::Incomplete:
+            ReturnLink(false);
+            return false;
+        case config::RegisterRead::NoReply:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void OpenRegisterDialog(int16_t target) {
     // Where the menus stay live (a run without a remote unit), a second choice only brings it forward.
     if (frmConfigLoaded()) {
         frmConfig().Show();
         return;
     }
-    gConfigTarget = target;
-    switch (ReadModemRegisters()) {
-        case config::RegisterRead::Done:
-            if (target != config::kRemoteTarget || gRemoteRegsValid) frmConfig().Show();
-            return;
-        case config::RegisterRead::Incomplete:
-            ReturnLink(false);
-            return;
-        case config::RegisterRead::NoReply:
-            return;
-    }
+    if (ReadRegistersFor(target)) frmConfig().Show();
+}
+
+void OpenSerialConfiguration() {
+    if (ReadRegistersFor(config::kPredeploymentTarget)) ShowSerialConfiguration();
 }

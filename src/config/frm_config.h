@@ -89,3 +89,6 @@ bool frmConfigLoaded();
 // Reads the registers of `target` (local, remote or predeployment) and opens the dialog on them; a
 // read that cannot open it returns the link as a closing dialog does.
 void OpenRegisterDialog(int16_t target);
+// PC Communications: the local modem's registers read, then the serial configuration that changes the
+// modem and the PC's port together.
+void OpenSerialConfiguration();

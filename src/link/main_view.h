@@ -96,3 +96,8 @@ void ContactRemoteUnit();
 void CloseMainWindow();
 // The main window is closing: the end of the run takes the modem over.
 bool MainWindowClosing();
+// --- serial configuration and band
+// Status panel 3: the local modem's frequency band ("LOW FREQ BAND", ...).
+void ShowFrequencyBand(const std::string& panelText);
+// The main window takes no input while the serial configuration window is open.
+void EnableMainWindow(bool on);

@@ -410,3 +410,46 @@ void ComboBox::setListIndex(int index) {
 }
 
 }  // namespace platform
+
+// --- Option group
+namespace platform {
+
+// The group keeps its own exclusivity: Qt's exclusive buttons cannot all be off again once one was on.
+OptionGroup::OptionGroup(const QString& title, const std::vector<QString>& captions, QWidget* parent)
+    : QGroupBox(title, parent) {
+    auto* layout = new QVBoxLayout(this);
+    for (const QString& caption : captions) {
+        auto* button = new QRadioButton(caption, this);
+        button->setAutoExclusive(false);
+        const int index = static_cast<int>(buttons_.size());
+        connect(button, &QRadioButton::clicked, this, [this, index] { select(index); });
+        layout->addWidget(button);
+        buttons_.push_back(button);
+    }
+}
+
+void OptionGroup::setChecked(int index, bool on) {
+    const QSignalBlocker quiet(buttons_[static_cast<size_t>(index)]);
+    buttons_[static_cast<size_t>(index)]->setChecked(on);
+}
+
+void OptionGroup::select(int index) {
+    for (int i = 0; i < count(); ++i) setChecked(i, i == index);
+    if (index >= 0 && index < count() && onClick) onClick(index);
+}
+
+void OptionGroup::deselect(int index) {
+    if (index >= 0 && index < count()) setChecked(index, false);
+}
+
+void OptionGroup::selectNone() {
+    for (int i = 0; i < count(); ++i) setChecked(i, false);
+}
+
+int OptionGroup::selected() const {
+    for (int i = 0; i < count(); ++i)
+        if (buttons_[static_cast<size_t>(i)]->isChecked()) return i;
+    return -1;
+}
+
+}  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 // Small control wrappers where Qt's defaults differ from what the windows expect.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QWidget>
 #include <functional>
@@ -213,6 +215,31 @@ class ComboBox : public QComboBox {
     // as an entry it is not.
     void setListIndex(int index);
     std::function<void()> onClick;
+};
+
+}  // namespace platform
+
+// --- Option group
+namespace platform {
+
+// A titled frame of option buttons indexed from 0, one selected at most: a group may show none, as a
+// window does before it has chosen. Selecting one, by the user or by code, runs `onClick` with its index,
+// also when it is selected already; deselecting runs nothing.
+class OptionGroup : public QGroupBox {
+    Q_OBJECT
+  public:
+    OptionGroup(const QString& title, const std::vector<QString>& captions, QWidget* parent = nullptr);
+    int count() const { return static_cast<int>(buttons_.size()); }
+    QRadioButton* option(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+    void select(int index);    // runs onClick; an index outside the group selects none
+    void deselect(int index);  // that option off, the others as they are
+    void selectNone();
+    int selected() const;  // -1 when none is selected
+    std::function<void(int)> onClick;
+
+  private:
+    void setChecked(int index, bool on);
+    std::vector<QRadioButton*> buttons_;
 };
 
 }  // namespace platform

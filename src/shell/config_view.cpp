@@ -1,4 +1,4 @@
-// The main window's side of the register configuration.
+// The main window's side of the register dialog, the serial configuration and the band window.
 #include "link/main_view.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
@@ -25,4 +25,12 @@ void CloseMainWindow() {
 
 bool MainWindowClosing() {
     return !frmMainLoaded() || frmMain().isUnloading();
+}
+
+void ShowFrequencyBand(const std::string& panelText) {
+    frmMain().StatusBar1->setPanel(3, panelText);
+}
+
+void EnableMainWindow(bool on) {
+    frmMain().setEnabled(on);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/attempt_loop.h"
 #include "platform/controls.h"
 
 class QBoxLayout;
@@ -17,18 +18,7 @@ class QWidget;
 
 namespace dialog_helpers {
 
-// Runs the attempt a window's button chose once that window has closed. An attempt that opens the
-// same window again, and gets another choice from it, only queues that choice: the loop already
-// running takes it when the attempt has returned. The user still sees window, attempt, window again,
-// while retry after retry no longer nests one attempt inside the previous one.
-class AttemptLoop {
-  public:
-    void run(std::function<void()> attempt);
-
-  private:
-    std::function<void()> pending_;
-    bool running_ = false;
-};
+using platform::AttemptLoop;
 
 // A window's caption, its layout from top to bottom, and the titled frame that opens it.
 struct WindowLayout {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "config/frm_config.h"
+#include "config/frm_range_units.h"
+#include "config/frm_speed.h"
 #include "config/register_read.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
@@ -114,13 +116,13 @@ void FrmMain::mnuConfigRemote_Click() {
     OpenRegisterDialog(config::kRemoteTarget);
 }
 void FrmMain::mnuConfigPCComm_Click() {
-    // PC serial settings (gConfigTarget 3): ReadModemRegisters, then frmPCConfig, modeless.
+    OpenSerialConfiguration();
 }
 void FrmMain::mnuConfigRange_Click() {
-    // Shows the range units window frmRangeUnits, modally.
+    frmRangeUnits().ShowModal();
 }
 void FrmMain::mnuConfigSpeed_Click() {
-    // Shows the speed units window frmSpeed, modally.
+    frmSpeed().ShowModal();
 }
 void FrmMain::mnuAutoConfig_Click() {
     RunAutoConfiguration();

@@ -3,8 +3,12 @@
 
 #include <string>
 
+#include "config/frm_adv_config.h"
 #include "config/frm_comm.h"
 #include "config/frm_config.h"
+#include "config/frm_pc_config.h"
+#include "config/frm_range_units.h"
+#include "config/frm_speed.h"
 #include "config/register_read.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
@@ -45,6 +49,7 @@ struct OtherWindow {
 const OtherWindow kOtherWindows[] = {
     // clang-format off
     {frmAboutxLoaded, AsForm<&frmAboutx>},
+    {frmAdvConfigLoaded, AsForm<&frmAdvConfig>},
     {frmAutoConfigLoaded, AsForm<&frmAutoConfig>},
     {frmAutoConResLoaded, AsForm<&frmAutoConRes>},
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
@@ -56,12 +61,15 @@ const OtherWindow kOtherWindows[] = {
     {frmNoiseLoaded, AsForm<&frmNoise>},
     {frmNoLocalLoaded, AsForm<&frmNoLocal>},
     {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmPCConfigLoaded, AsForm<&frmPCConfig>},
     {frmPingTestLoaded, AsForm<&frmPingTest>},
     {frmRangeLoaded, AsForm<&frmRange>},
+    {frmRangeUnitsLoaded, AsForm<&frmRangeUnits>},
     {frmReleaseLoaded, AsForm<&frmRelease>},
     {frmReleaseConfirmLoaded, AsForm<&frmReleaseConfirm>},
     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},
+    {frmSpeedLoaded, AsForm<&frmSpeed>},
     {frmSplashLoaded, AsForm<&frmSplash>},
     // clang-format on
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "config/frequency_band.h"
 #include "config/frm_comm.h"
 #include "link/command_exchange.h"
 #include "link/main_view.h"
@@ -133,17 +134,6 @@ bool TakeRegisterImage(FrmMain& m) {
     return true;
 }
 
-struct Band {
-    int16_t code;
-    int16_t band;
-    const char* panel;
-};
-constexpr std::array<Band, 5> kBands{{{31, 4, "RLS 7-10K BAND"},
-                                      {56, 1, "LOW FREQ BAND"},
-                                      {81, 5, "RLS 13-15K BAND"},
-                                      {100, 2, "MID FREQ BAND"},
-                                      {156, 3, "HIGH FREQ BAND"}}};
-
 // The S24 code in a reply such as "S24=056", or at the start of a bare "056".
 int16_t BandCode(const std::string& reply) {
     const std::size_t eq = reply.find('=');
@@ -154,12 +144,9 @@ bool ReadBand(FrmMain& m) {
     const auto reply = AskLocalModem("ATS24?", 1.0f, 8);
     if (!reply) return false;
     const int16_t code = BandCode(*reply);
-    gFreqBand = 0;
-    for (const Band& b : kBands) {
-        if (b.code != code) continue;
-        gFreqBand = b.band;
-        m.StatusBar1->setPanel(3, b.panel);
-    }
+    const auto band = BandByCode(code);
+    gFreqBand = band ? band->band : int16_t{0};
+    if (band) m.StatusBar1->setPanel(3, band->panel);
     return true;
 }
 

@@ -315,7 +315,8 @@ TEST_F(OpenPort, FailuresAreReportedAndOfferThePortWindow) {
         gPCBaudIndex = c.speedIndex;
         gPortOpen = true;
         if (c.busy) serials.last()->failNextOpen();
-        script.expectModal("frmComm", [](platform::Form& f) { dynamic_cast<FrmComm&>(f).cmdOK_Click(); });
+        // Closed by its Close box: nothing changes.
+        script.expectModal("frmComm", [](platform::Form& f) { f.Unload(platform::vbFormControlMenu); });
 
         OpenCommPort();
 

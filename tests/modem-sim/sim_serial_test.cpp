@@ -84,3 +84,46 @@ TEST_F(SimSerial, UseRemoteReplacesTheUnitAndPointsTheModemAtIt) {
 }
 
 }  // namespace
+
+// --- Handshaking against the cable
+namespace {
+
+constexpr int kPortNone = 0;
+constexpr int kPortXonXoff = 1;
+constexpr int kPortRtsCts = 2;
+
+struct HandshakeCase {
+    const char* name;
+    bool lines;  // the cable carries RTS and CTS
+    int s11;
+    int port;
+    bool modemHears;
+    bool programHears;
+};
+
+class SimHandshake : public SimFixture, public ::testing::WithParamInterface<HandshakeCase> {};
+
+TEST_P(SimHandshake, EachSideUsingRtsCtsNeedsTheLines) {
+    const HandshakeCase& c = GetParam();
+    modem.setReg(11, c.s11);
+    modem.options.rtsCtsLines = c.lines;
+    auto port = platform::serialFactory().create();
+    port->setPortOpen(true);
+    port->setHandshaking(c.port);
+    port->output("ATI\r");
+    clock.advance(0.2);
+    EXPECT_EQ(modem.commandsSent().size(), 1u);  // the transcript keeps what the program sent
+    EXPECT_EQ(!port->input().empty(), c.modemHears && c.programHears);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cables, SimHandshake,
+    ::testing::Values(HandshakeCase{"full_cable_rts_both", true, 2, kPortRtsCts, true, true},
+                      HandshakeCase{"full_cable_mismatch", true, 1, kPortNone, true, true},
+                      HandshakeCase{"no_lines_none_both", false, 0, kPortNone, true, true},
+                      HandshakeCase{"no_lines_xon", false, 3, kPortXonXoff, true, true},
+                      HandshakeCase{"no_lines_modem_rts", false, 2, kPortNone, true, false},
+                      HandshakeCase{"no_lines_port_rts", false, 0, kPortRtsCts, false, true}),
+    [](const ::testing::TestParamInfo<HandshakeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -120,7 +120,7 @@ void SimModem::catchUp() {
         outbox_.pop_front();
         transcript_.add(piece.due, TranscriptEvent::Kind::ModemSent, piece.bytes);
         // Sent at a speed the program's port does not run at, or while it is closed: lost.
-        if (portOpen_ && lineSpeedMatches()) ready_ += piece.bytes;
+        if (portOpen_ && lineSpeedMatches() && modemMaySend()) ready_ += piece.bytes;
     }
 }
 
@@ -171,7 +171,7 @@ void SimModem::hostWrite(const std::string& bytes) {
     if (taken == bytes.size()) return;
     const std::string rest = bytes.substr(taken);
     transcript_.hostBytes(t, rest, onLine_);
-    if (options.silent || !lineSpeedMatches()) return;
+    if (options.silent || !lineSpeedMatches() || !hostMaySend()) return;
     for (const char c : rest) {
         if (onLine_) {
             receiveOnLine(c, t);
@@ -192,6 +192,24 @@ void SimModem::setHostSpeed(int bitsPerSecond) {
 
 bool SimModem::lineSpeedMatches() const {
     return !options.checkLineSpeed || hostSpeed_ == 0 || hostSpeed_ == lineSpeed_;
+}
+
+// --- Handshaking against the cable
+// Each side using RTS/CTS sends only while it sees the other's line raised; with both lines in the cable
+// every pairing passes, as a real modem and port do.
+namespace {
+constexpr int kPortRtsCts = 2;
+bool isHardwareHandshaking(int s11) {
+    return s11 == 1 || s11 == 2;
+}
+}  // namespace
+
+bool SimModem::hostMaySend() const {
+    return options.rtsCtsLines || hostHandshaking_ != kPortRtsCts;
+}
+
+bool SimModem::modemMaySend() const {
+    return options.rtsCtsLines || !isHardwareHandshaking(reg(11));
 }
 
 void SimModem::portOpened() {

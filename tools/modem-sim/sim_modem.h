@@ -71,6 +71,9 @@ struct LocalOptions {
     // The first sample comes noiseInterval + noisePhase after "ATT2", so a test can keep samples clear of
     // the moments the program reads.
     double noisePhase = 0.0;
+    // Handshaking: the cable's RTS and CTS lines. Without them a side using RTS/CTS never sees the other
+    // ready: the modem with S11 1 or 2 sends nothing, the program's port with RTS/CTS sends nothing.
+    bool rtsCtsLines = true;
 };
 
 class SimModem {
@@ -90,7 +93,9 @@ class SimModem {
     std::optional<double> nextEventTime() const;
     void setBreak(bool on);
     void setHostSpeed(int bitsPerSecond);  // the speed the program's port runs at; 0 = unknown (accepted)
-    void portOpened();                     // what the modem sent while the port was closed is lost
+    // The program's port handshaking as the serial control counts it: 0 none, 1 XON/XOFF, 2 RTS/CTS.
+    void setHostHandshaking(int mode) { hostHandshaking_ = mode; }
+    void portOpened();  // what the modem sent while the port was closed is lost
     void portClosed();
 
     // The local modem.
@@ -178,6 +183,8 @@ class SimModem {
     int packetBits() const;  // the test packet the local modem's S12 asks for
     double packetSeconds(int bitRateIndex) const;
     void noResponseAfterTimeout(double from);
+    bool hostMaySend() const;   // the handshaking lets the program's bytes through
+    bool modemMaySend() const;  // and the modem's
 
     TimeSource now_;
     Registers regs_;
@@ -186,6 +193,7 @@ class SimModem {
     bool onLine_ = false;
     bool portOpen_ = true;
     int hostSpeed_ = 0;
+    int hostHandshaking_ = 0;
     int lineSpeed_ = 0;
     std::string commandLine_;
     int heldPluses_ = 0;

@@ -37,6 +37,10 @@ void SimSerialControl::applySettings() {
     if (SimModem* modem = cabled()) modem->setHostSpeed(speedFromSettings(settings()));
 }
 
+void SimSerialControl::applyHandshaking() {
+    if (SimModem* modem = cabled()) modem->setHostHandshaking(handshaking());
+}
+
 std::unique_ptr<platform::SerialControl> SimSerialFactory::create() {
     return std::make_unique<SimSerialControl>(modem_, cabling);
 }

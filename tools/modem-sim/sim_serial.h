@@ -26,6 +26,7 @@ class SimSerialControl : public platform::SerialControl {
     void writeBytes(const std::string& bytes) override;
     void applyBreak(bool on) override;
     void applySettings() override;
+    void applyHandshaking() override;
 
   private:
     // The modem, when the port open now is the one it is cabled to.

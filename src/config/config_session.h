@@ -1,0 +1,32 @@
+#pragma once
+// What the configuration windows share while one of them talks to the local modem, and what they need of
+// the register dialog that opens the serial and band windows in its modes.
+#include <functional>
+
+// Held while a configuration window's exchange with the modem runs (the register dialog's Set, the serial
+// configuration's SET, the band's SET): a SET clicked meanwhile would cross its commands, so it does nothing.
+class ConfigExchange {
+  public:
+    ConfigExchange();
+    ~ConfigExchange();
+    ConfigExchange(const ConfigExchange&) = delete;
+    ConfigExchange& operator=(const ConfigExchange&) = delete;
+    static bool running();
+};
+
+// The register dialog as the serial configuration sees it: whether it is shown, and closing it (its edits
+// dropped) after a live SET. Without one installed: not shown, nothing to close.
+struct RegisterDialogPeer {
+    std::function<bool()> shown;
+    std::function<void()> close;
+};
+void SetRegisterDialogPeer(RegisterDialogPeer peer);
+bool RegisterDialogShown();
+void CloseRegisterDialog();
+
+// Entry points for the register dialog's buttons and the menu, by gConfigTarget: 3 changes the local modem
+// and the PC's port together (not modal), 2 only edits gRegNew for the dialog's Set (modal).
+void ShowSerialConfiguration();
+void ShowAdvancedSettings();
+// The band window belongs to the register dialog that opened it: the dialog's unload calls this.
+void CloseAdvancedSettings();

@@ -1,0 +1,135 @@
+// The comm-port, range-unit and speed-unit windows: what they show for stored values, and what SET keeps.
+// clang-format off
+#include "sim_fixture.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include "config/frm_comm.h"
+#include "config/frm_range_units.h"
+#include "config/frm_speed.h"
+#include "link/command_exchange.h"
+#include "link/shared_state.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+using platform::Form;
+
+class UnitWindowsTest : public testing_support::SimFixture {
+  protected:
+    UnitWindowsTest() { InitGlobals(); }
+};
+
+TEST_F(UnitWindowsTest, RangeUnitsShowAndSetTheSpeedOfSound) {
+    gRangeUnits = 1;
+    gSoundSpeed = 1500.0f;
+    FrmRangeUnits& w = frmRangeUnits();
+    EXPECT_EQ(w.txtSpeed->text(), "1500.00");
+    EXPECT_EQ(w.optUnit->selected(), 1);
+    w.optUnit->option(4)->click();
+    w.txtSpeed->setText("1480.5");
+    w.cmdSet_Click();
+    EXPECT_FLOAT_EQ(gSoundSpeed, 1480.5f);
+    EXPECT_EQ(gRangeUnits, 4);
+    EXPECT_FALSE(frmRangeUnitsLoaded());
+}
+
+// A speed that is not a positive number would show every range as 0: the box says so and nothing changes.
+TEST_F(UnitWindowsTest, RangeUnitsRefuseASpeedThatIsNotPositive) {
+    for (const char* text : {"abc", "-5", "0"}) {
+        SCOPED_TRACE(text);
+        gSoundSpeed = 1500.0f;
+        gRangeUnits = 1;
+        FrmRangeUnits& w = frmRangeUnits();
+        w.optUnit->option(3)->click();
+        w.txtSpeed->setText(text);
+        const size_t before = dialogs.boxes().size();
+        w.cmdSet_Click();
+        ASSERT_EQ(dialogs.boxes().size(), before + 1);
+        EXPECT_EQ(dialogs.boxes().back().style, platform::vbExclamation);
+        EXPECT_FLOAT_EQ(gSoundSpeed, 1500.0f);
+        EXPECT_EQ(gRangeUnits, 1);
+        EXPECT_TRUE(frmRangeUnitsLoaded());
+        w.Unload(platform::vbFormControlMenu);
+    }
+}
+
+TEST_F(UnitWindowsTest, SpeedUnitsSetKilometresPerHour) {
+    gSpeedUnits = 0;
+    frmSpeed().optUnit->option(1)->click();
+    frmSpeed().cmdSet_Click();
+    EXPECT_EQ(gSpeedUnits, 1);
+}
+
+TEST_F(UnitWindowsTest, CloseBoxChangesNothing) {
+    gSpeedUnits = 0;
+    gRangeUnits = 1;
+    frmSpeed().optUnit->option(1)->click();
+    frmSpeed().Unload(platform::vbFormControlMenu);
+    frmRangeUnits().optUnit->option(0)->click();
+    frmRangeUnits().Unload(platform::vbFormControlMenu);
+    EXPECT_EQ(gSpeedUnits, 0);
+    EXPECT_EQ(gRangeUnits, 1);
+}
+
+// Stored values outside the options (a one-digit settings-file value, a port 0) show as the nearest option,
+// so SET without another choice stores a value that exists.
+TEST_F(UnitWindowsTest, OutOfRangeStoredChoicesShowTheNearestOption) {
+    gRangeUnits = 9;
+    gSpeedUnits = 7;
+    gCommPort = 0;
+    gPCBaudIndex = 6;
+    EXPECT_EQ(frmRangeUnits().optUnit->selected(), 4);
+    EXPECT_EQ(frmSpeed().optUnit->selected(), 1);
+    EXPECT_EQ(frmComm().optComm->selected(), 0);
+    EXPECT_EQ(frmComm().optBaud->selected(), 4);
+    frmSpeed().cmdSet_Click();
+    EXPECT_EQ(gSpeedUnits, 1);
+    frmComm().cmdSet_Click();
+    EXPECT_EQ(gCommPort, 1);
+    EXPECT_EQ(gPCBaudIndex, 5);
+    EXPECT_EQ(settings.get("KestrovinPC", "Comms", "CommPort", ""), " 1");
+}
+
+TEST_F(UnitWindowsTest, CommSetStoresThePortWithItsBlankAndReopens) {
+    serialPorts.cabling.existingPorts = {1, 2, 3};
+    serialPorts.cabling.modemPort = 3;
+    gCommPort = 1;
+    gPCBaudIndex = 1;
+    FrmComm& w = frmComm();
+    w.optComm->option(2)->click();
+    w.optBaud->option(1)->click();
+    EXPECT_EQ(w.lblDevice->text().isEmpty(), false);
+    w.cmdSet_Click();
+    EXPECT_EQ(settings.get("KestrovinPC", "Comms", "CommPort", ""), " 3");
+    EXPECT_EQ(gCommPort, 3);
+    EXPECT_EQ(gPCBaudIndex, 2);
+    EXPECT_TRUE(gPortOpen);
+    EXPECT_EQ(modem.lineSpeed(), 9600);
+    SendCommand("AT");
+    EXPECT_NE(WaitForResponse(0.5f, 6).find("OK"), std::string::npos);
+}
+
+// A port that fails again shows the window again after the failed opening returned, not inside it.
+TEST_F(UnitWindowsTest, CommSetOnAMissingPortAsksAgainWithoutNesting) {
+    int depth = 0;
+    int shown = 0;
+    int deepest = 0;
+    dialogs.onEveryModal("frmComm", [&](Form&) {
+        ++depth;
+        ++shown;
+        deepest = std::max(deepest, depth);
+        frmComm().optComm->option(shown < 3 ? 8 : 0)->click();
+        frmComm().cmdSet_Click();
+        --depth;
+    });
+    frmComm().optComm->option(8)->click();  // COM9 does not exist
+    frmComm().cmdSet_Click();
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(gPortOpen);
+    EXPECT_EQ(gCommPort, 1);
+}
+
+}  // namespace
