@@ -14,6 +14,9 @@
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
 #include "shell/menu_states.h"
+#include "transfer/capture.h"
+#include "transfer/datalogger_control.h"
+#include "transfer/datalogger_download.h"
 #include "transfer/remote_buffer.h"
 
 namespace {
@@ -123,10 +126,10 @@ void FrmMain::mnuAutoConfig_Click() {
 // --- Datalogger
 
 void FrmMain::mnuDataloggerEnable_Click() {
-    // EnableRemoteDatalogger.
+    EnableRemoteDatalogger();
 }
 void FrmMain::mnuDataloggerDisable_Click() {
-    // DisableRemoteDatalogger.
+    DisableRemoteDatalogger();
 }
 
 void FrmMain::mnuDataloggerCheck_Click() {
@@ -141,10 +144,10 @@ void FrmMain::mnuDataloggerCheck_Click() {
 }
 
 void FrmMain::mnuDataloggerDownload_Click() {
-    // PrepareDataloggerDownload: the remote buffer into a log file.
+    PrepareDataloggerDownload();
 }
 void FrmMain::mnuDataloggerClear_Click() {
-    // ClearRemoteBuffer.
+    ClearRemoteBuffer();
 }
 
 // --- File Transfer
@@ -153,7 +156,7 @@ void FrmMain::mnuTransferUpload_Click() {
     // UploadFile: sends a file over the link.
 }
 void FrmMain::mnuTransferCapture_Click() {
-    // ToggleCapture: received data into a capture file, or back off.
+    ToggleCapture();
 }
 
 // --- Diagnostic

@@ -18,6 +18,10 @@
 #include "shell/frm_remote.h"
 #include "shell/frm_retry.h"
 #include "shell/frm_splash.h"
+#include "transfer/frm_dl_time.h"
+#include "transfer/frm_dling.h"
+#include "transfer/frm_emptydatalogger.h"
+#include "transfer/frm_waiting.h"
 
 namespace {
 
@@ -41,6 +45,10 @@ const OtherWindow kOtherWindows[] = {
     {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
     {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
     {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmDLTimeLoaded, AsForm<&frmDLTime>},
+    {frmDLingLoaded, AsForm<&frmDLing>},
+    {frmEmptydataloggerLoaded, AsForm<&frmEmptydatalogger>},
+    {frmWaitingLoaded, AsForm<&frmWaiting>},
 };
 
 // A window that is not loaded is left alone: touching it would load it first.

@@ -12,6 +12,7 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
     QDir::setCurrent(workFolder_.path());
     platform::setClock(&clock);
     platform::setDialogs(&dialogs);
+    platform::setFileDialogs(&fileDialogs);
     platform::setSettingsStore(&settings);
     platform::setProgramEnder(&ender);
     platform::setMousePointer(platform::Pointer::Default);
@@ -24,6 +25,7 @@ PlatformFixture::~PlatformFixture() {
     platform::setMousePointer(platform::Pointer::Default);
     platform::setClock(nullptr);
     platform::setDialogs(nullptr);
+    platform::setFileDialogs(nullptr);
     platform::setSettingsStore(nullptr);
     platform::setProgramEnder(nullptr);
     QDir::setCurrent(previousFolder_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -366,6 +367,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     static const std::regex voltage(R"(AT\$V(\d+))");
     static const std::regex bufferCount(R"(AT\$BN(\d+))");
     static const std::regex bufferClear(R"(AT\$BC(\d+))");
+    static const std::regex download(R"(AT\$BT(\d+))");
     static const std::regex dump(R"(AT\$S(\d+))");
     static const std::regex power(R"(AT\$P(\d+),(\d+))");
     std::smatch m;
@@ -374,12 +376,14 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     } else if (std::regex_match(cmd, m, voltage)) {
         acoustic(number(m[1]), [](RemoteUnit& u) { return reply::remoteVoltage(u); });
     } else if (std::regex_match(cmd, m, bufferCount)) {
-        acoustic(number(m[1]), [](RemoteUnit& u) { return reply::bufferCount(u.bufferBytes); });
+        acoustic(number(m[1]), [](RemoteUnit& u) { return reply::bufferCount(u); });
     } else if (std::regex_match(cmd, m, bufferClear)) {
         acoustic(number(m[1]), [](RemoteUnit& u) {
-            u.bufferBytes = 0;
+            u.log({});
             return reply::ok();
         });
+    } else if (std::regex_match(cmd, m, download)) {
+        startDownload(number(m[1]));
     } else if (std::regex_match(cmd, m, dump)) {
         int id = number(m[1]);
         if (id == 255) id = nearestReachable();
@@ -440,6 +444,62 @@ bool SimModem::runUnitCommand(const std::string& cmd) {
         return false;
     }
     return true;
+}
+
+// ---- the datalogger download ----
+
+namespace {
+
+// The acoustic bit rate of a unit's S4 (the rate's index + 1).
+double acousticRate(const RemoteUnit& unit) {
+    static constexpr int kRates[] = {140, 300, 600, 800, 1066, 1200, 2400, 2560, 5120, 7680, 10240, 15360};
+    const auto it = unit.regs.find(4);
+    const int index = (it == unit.regs.end() ? 5 : it->second) - 1;
+    return kRates[std::clamp(index, 0, static_cast<int>(std::size(kRates)) - 1)];
+}
+
+// What the unit sends of its datalogger, by its fault.
+std::string downloadBytes(const RemoteUnit& unit) {
+    switch (unit.downloadFault) {
+        case DownloadFault::StopsPartWay:
+            return unit.logged.substr(0, static_cast<size_t>(std::max(unit.downloadStopAfter, 0L)));
+        case DownloadFault::Overshoot:
+            return unit.logged + unit.downloadExtra;
+        case DownloadFault::None:
+        case DownloadFault::Silent:
+            break;
+    }
+    return unit.logged;
+}
+
+std::string packetStream(const RemoteUnit& unit) {
+    const std::string bytes = downloadBytes(unit);
+    const size_t size = std::max<size_t>(unit.packetPayload, 1);
+    std::string stream;
+    for (size_t at = 0; at < bytes.size(); at += size) stream += reply::dataPacket(bytes.substr(at, size));
+    return stream;
+}
+
+}  // namespace
+
+// The unit sends its datalogger as data packets, the local modem passing them on in pieces that hold
+// several packets and cut others in two, at the pace of the acoustic bit rate.
+void SimModem::startDownload(int id) {
+    const double sent = now_();
+    enqueue(reply::kCrLf, sent + options.replyDelay);
+    RemoteUnit* unit = reachable(id);
+    if (!unit || unit->downloadFault == DownloadFault::Silent) {
+        sendAt(reply::noResponseLine(), sent + std::max(reg(7), 0) * 0.5);
+        return;
+    }
+    const std::string stream = packetStream(*unit);
+    const size_t piece = std::max<size_t>(unit->downloadChunkBytes, 1);
+    const double bytesPerSecond = acousticRate(*unit) / 8.0;
+    const double start = sent + roundTrip(*unit);
+    for (size_t at = 0; at < stream.size(); at += piece) {
+        const size_t end = std::min(stream.size(), at + piece);
+        enqueue(stream.substr(at, end - at), start + static_cast<double>(end) / bytesPerSecond);
+    }
 }
 
 }  // namespace modemsim

@@ -141,6 +141,7 @@ class SimModem {
     bool runRemoteCommand(const std::string& cmd);
     bool runUnitCommand(const std::string& cmd);
     bool runRegisterCommand(const std::string& cmd);
+    void startDownload(int id);
     void writeRegister(int number, int value);
     void acoustic(int id, const Answer& answer);
     RemoteUnit* reachable(int id);

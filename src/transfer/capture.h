@@ -1,0 +1,8 @@
+#pragma once
+// Capturing received data to a file: every payload the remote unit sends while the capture is on goes
+// into file 2, byte for byte.
+
+// Off: asks for a file and starts a fresh capture into it. On: closes the file.
+void ToggleCapture();
+// Ends the capture, keeping what the file holds.
+void StopCapture();
