@@ -40,11 +40,16 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
-    {frmAboutxLoaded, AsForm<&frmAboutx>},   {frmCommLoaded, AsForm<&frmComm>},
-    {frmExitLoaded, AsForm<&frmExit>},       {frmIDSelectLoaded, AsForm<&frmIDSelect>},
-    {frmNoLocalLoaded, AsForm<&frmNoLocal>}, {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
-    {frmRangeLoaded, AsForm<&frmRange>},     {frmRemoteLoaded, AsForm<&frmRemote>},
-    {frmRetryLoaded, AsForm<&frmRetry>},     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmAboutxLoaded, AsForm<&frmAboutx>},
+    {frmCommLoaded, AsForm<&frmComm>},
+    {frmExitLoaded, AsForm<&frmExit>},
+    {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoLocalLoaded, AsForm<&frmNoLocal>},
+    {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmRangeLoaded, AsForm<&frmRange>},
+    {frmRemoteLoaded, AsForm<&frmRemote>},
+    {frmRetryLoaded, AsForm<&frmRetry>},
+    {frmSplashLoaded, AsForm<&frmSplash>},
     {frmDLTimeLoaded, AsForm<&frmDLTime>},
     {frmDLingLoaded, AsForm<&frmDLing>},
     {frmEmptydataloggerLoaded, AsForm<&frmEmptydatalogger>},

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/mouse_pointer.h"
@@ -22,6 +23,7 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
 PlatformFixture::~PlatformFixture() {
     // Windows hold timers and serial controls that need the clock: they go first.
     platform::FormRegistry::instance().resetAll();
+    open_files::CloseAll();
     platform::setMousePointer(platform::Pointer::Default);
     platform::setClock(nullptr);
     platform::setDialogs(nullptr);

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 class PlatformFixture : public ::testing::Test {
-protected:
+  protected:
     PlatformFixture();
     ~PlatformFixture() override;
 
@@ -24,7 +24,7 @@ protected:
     MemorySettings settings;
     ThrowingEnder ender;
 
-private:
+  private:
     // Each test runs in a folder of its own, so the settings file the program writes lands nowhere else.
     QTemporaryDir workFolder_;
     QString previousFolder_;

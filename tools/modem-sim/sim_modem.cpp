@@ -450,11 +450,11 @@ bool SimModem::runUnitCommand(const std::string& cmd) {
 
 namespace {
 
-// The acoustic bit rate of a unit's S4 (the rate's index + 1).
+// The acoustic bit rate of a unit's S4: the rate's place in the table, counted from 1, plus 1.
 double acousticRate(const RemoteUnit& unit) {
     static constexpr int kRates[] = {140, 300, 600, 800, 1066, 1200, 2400, 2560, 5120, 7680, 10240, 15360};
     const auto it = unit.regs.find(4);
-    const int index = (it == unit.regs.end() ? 5 : it->second) - 1;
+    const int index = (it == unit.regs.end() ? 5 : it->second) - 2;
     return kRates[std::clamp(index, 0, static_cast<int>(std::size(kRates)) - 1)];
 }
 
