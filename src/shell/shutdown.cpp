@@ -18,6 +18,7 @@
 #include "shell/frm_remote.h"
 #include "shell/frm_retry.h"
 #include "shell/frm_splash.h"
+#include "transfer/datalogger_download.h"
 #include "transfer/frm_dl_time.h"
 #include "transfer/frm_dling.h"
 #include "transfer/frm_emptydatalogger.h"
@@ -84,6 +85,9 @@ bool FrmMain::Form_QueryUnload(int reason) {
 }
 
 bool FrmMain::Form_Unload() {
+    // A download cut short by the close keeps every payload that has reached the port.
+    if (gDownloadActive) Timer1_Timer();
+    CloseDownloadAtExit();
     // Without an open port (the start-up found none) nothing goes to the modem.
     if (MSComm1->portOpen()) RestoreLocalModemSettings();
     WriteConfigFile();

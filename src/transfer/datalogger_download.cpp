@@ -62,6 +62,12 @@ bool OpenDownloadFile(const std::string& path) {
     return true;
 }
 
+void CloseDownloadFile() {
+    open_files::Close(open_files::kDownloadFile);
+    gDLDownload = false;
+    gDownloadActive = false;
+}
+
 }  // namespace
 
 void PrepareDataloggerDownload() {
@@ -121,11 +127,14 @@ void AbortDataloggerDownload() {
                           platform::vbExclamation);
 }
 
+void CloseDownloadAtExit() {
+    CloseDownloadFile();
+    if (frmDLingLoaded()) frmDLing().EndDownload();
+}
+
 void EndDataloggerDownload(const std::string& message, int style) {
     // Before the box: a tick that runs while it is open must find the download over.
-    open_files::Close(open_files::kDownloadFile);
-    gDLDownload = false;
-    gDownloadActive = false;
+    CloseDownloadFile();
     platform::MsgBox(message, style);
     GoOnline();
     if (frmDLingLoaded()) frmDLing().EndDownload();

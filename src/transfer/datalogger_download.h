@@ -10,6 +10,8 @@ void PrepareDataloggerDownload();
 void StartDataloggerDownload();
 // The user ends a running download: the file keeps what arrived, and the box says how much.
 void AbortDataloggerDownload();
+// The program is closing: file 3 keeps what has arrived, quietly; the link is left to the close.
+void CloseDownloadAtExit();
 // Ends the running download: file 3 closed with what it holds, both flags cleared, then `message` in a box,
 // the modem back on line and the download window away.
 void EndDataloggerDownload(const std::string& message, int style);

@@ -106,6 +106,14 @@ TEST_F(Datalogger, DownloadTakesTheTimeOfItsBitRate) {
     EXPECT_EQ(payloads(early + after(10.0)).size(), 2000u);
 }
 
+TEST_F(Datalogger, LocalRepliesGoOutBetweenTheDownloadsPieces) {
+    unit().log(std::string(3000, 'x'));
+    modem.hostWrite("at$bt7\r");
+    after(10.0);
+    EXPECT_NE(exchange("AT", 0.5).find("OK\r\n"), std::string::npos);
+    EXPECT_GT(payloads(after(60.0)).size(), 0u);
+}
+
 TEST_F(Datalogger, DownloadFaults) {
     unit().log(binary(1000));
     unit().downloadFault = DownloadFault::StopsPartWay;

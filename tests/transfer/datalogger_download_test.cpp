@@ -353,3 +353,28 @@ TEST_F(Download, ASilentRemoteOnTheCountOpensNoWindowOfTheDownload) {
 
 }  // namespace
 }  // namespace transfer_test
+
+namespace transfer_test {
+namespace {
+
+TEST_F(Download, ClosingTheMainWindowKeepsWhatArrivedAndClosesTheFile) {
+    unit().log(binaryBytes(5000));
+    startInto(path("cut.log"));
+    run(25);
+    ASSERT_TRUE(gDownloadActive);
+    gSavedS13 = "003";  // as the start-up read them
+    gSavedS11 = "000";
+    main().Unload(platform::vbFormControlMenu);
+
+    const std::string saved = fileBytes(path("cut.log"));
+    EXPECT_GT(saved.size(), 0u);
+    EXPECT_LT(saved.size(), 5000u);
+    EXPECT_EQ(saved, binaryBytes(saved.size()));
+    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(frmDLingLoaded());
+}
+
+}  // namespace
+}  // namespace transfer_test

@@ -100,9 +100,14 @@ void SimModem::catchUp() {
         enqueue(reply::noiseSample(options.noiseFirst, options.noiseSecond), *noiseNext_);
         *noiseNext_ += options.noiseInterval;
     }
-    while (!outbox_.empty() && outbox_.front().due <= t) {
-        Pending piece = std::move(outbox_.front());
-        outbox_.pop_front();
+    for (;;) {
+        // The two queues meet on the one line in the order their pieces fall due.
+        const bool streamFirst = !downloadStream_.empty() &&
+                                 (outbox_.empty() || downloadStream_.front().due < outbox_.front().due);
+        std::deque<Pending>& next = streamFirst ? downloadStream_ : outbox_;
+        if (next.empty() || next.front().due > t) break;
+        Pending piece = std::move(next.front());
+        next.pop_front();
         transcript_.add(piece.due, TranscriptEvent::Kind::ModemSent, piece.bytes);
         // Sent at a speed the program's port does not run at, or while it is closed: lost.
         if (portOpen_ && lineSpeedMatches()) ready_ += piece.bytes;
@@ -144,6 +149,7 @@ std::optional<double> SimModem::nextEventTime() const {
     std::optional<double> next = noiseNext_;
     const auto sooner = [&next](double t) { next = next ? std::min(*next, t) : t; };
     if (!outbox_.empty()) sooner(outbox_.front().due);
+    if (!downloadStream_.empty()) sooner(downloadStream_.front().due);
     if (heldPluses_ == 3) sooner(escapeSince_ + options.escapeGuard);
     return next;
 }
@@ -483,7 +489,8 @@ std::string packetStream(const RemoteUnit& unit) {
 }  // namespace
 
 // The unit sends its datalogger as data packets, the local modem passing them on in pieces that hold
-// several packets and cut others in two, at the pace of the acoustic bit rate.
+// several packets and cut others in two, at the pace of the acoustic bit rate. The local modem's own
+// replies meanwhile go out between the pieces, not after the whole download.
 void SimModem::startDownload(int id) {
     const double sent = now_();
     enqueue(reply::kCrLf, sent + options.replyDelay);
@@ -498,7 +505,8 @@ void SimModem::startDownload(int id) {
     const double start = sent + roundTrip(*unit);
     for (size_t at = 0; at < stream.size(); at += piece) {
         const size_t end = std::min(stream.size(), at + piece);
-        enqueue(stream.substr(at, end - at), start + static_cast<double>(end) / bytesPerSecond);
+        downloadStream_.push_back(
+            {start + static_cast<double>(end) / bytesPerSecond, stream.substr(at, end - at)});
     }
 }
 

@@ -165,6 +165,7 @@ class SimModem {
     std::map<std::string, Scripted> answers_;
     std::map<int, RemoteUnit> remotes_;
     std::deque<Pending> outbox_;
+    std::deque<Pending> downloadStream_;  // a datalogger download's pieces, already timed
     std::string ready_;
     double lastDue_ = 0;
     Transcript transcript_;
