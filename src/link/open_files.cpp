@@ -46,11 +46,6 @@ bool Create(int number, const QString& path) {
     return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate);
 }
 
-QString Path(int number) {
-    const QFile* file = find(number);
-    return file ? file->fileName() : QString();
-}
-
 bool IsOpenAs(int number, const QString& path) {
     const QFile* file = find(number);
     if (!file) return false;

@@ -16,8 +16,6 @@ bool Open(int number, const QString& path);
 // Opens `path` as file `number` for writing from its start: an existing file is emptied, a missing one
 // created. False when it cannot be, or the number is already in use; an existing file then keeps its content.
 bool Create(int number, const QString& path);
-// The path file `number` was opened with; empty when the number is not open.
-QString Path(int number);
 // True when `path` names the file open as `number` (also through another spelling or a link).
 bool IsOpenAs(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.

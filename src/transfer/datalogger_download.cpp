@@ -130,6 +130,8 @@ void AbortDataloggerDownload() {
 void CloseDownloadAtExit() {
     CloseDownloadFile();
     if (frmDLingLoaded()) frmDLing().EndDownload();
+    // The close settles the link itself: the time window's unload must not send the modem on line.
+    if (frmDLTimeLoaded()) frmDLTime().HandOverLink();
 }
 
 void EndDataloggerDownload(const std::string& message, int style) {

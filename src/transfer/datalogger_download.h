@@ -10,7 +10,8 @@ void PrepareDataloggerDownload();
 void StartDataloggerDownload();
 // The user ends a running download: the file keeps what arrived, and the box says how much.
 void AbortDataloggerDownload();
-// The program is closing: file 3 keeps what has arrived, quietly; the link is left to the close.
+// The program is closing: file 3 keeps what has arrived, quietly; the link is left to the close, also when
+// the time window holds it.
 void CloseDownloadAtExit();
 // Ends the running download: file 3 closed with what it holds, both flags cleared, then `message` in a box,
 // the modem back on line and the download window away.

@@ -378,3 +378,24 @@ TEST_F(Download, ClosingTheMainWindowKeepsWhatArrivedAndClosesTheFile) {
 
 }  // namespace
 }  // namespace transfer_test
+
+namespace transfer_test {
+namespace {
+
+TEST_F(Download, ClosingTheMainWindowClosesTheDataloggerWindowsWithoutGoingOnLine) {
+    unit().log("abc");
+    chooseDownload();  // the time window holds the modem in command mode
+    frmEmptydatalogger().Show();
+    frmDLing().Show();
+    gSavedS13 = "003";
+    gSavedS11 = "000";
+    const size_t before = mark();
+    main().Unload(platform::vbFormControlMenu);
+    EXPECT_FALSE(frmDLTimeLoaded());
+    EXPECT_FALSE(frmEmptydataloggerLoaded());
+    EXPECT_FALSE(frmDLingLoaded());
+    EXPECT_EQ(sentSince(before), (Lines{"ATS13=003", "ATS11=000", "AT&W"}));
+}
+
+}  // namespace
+}  // namespace transfer_test
