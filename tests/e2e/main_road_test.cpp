@@ -7,8 +7,6 @@
 // whenever a reply is shorter than the count they wait for. Nothing here judges how long anything took.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,10 +18,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "link/shared_state.h"
+#include "modem-sim/remote_unit.h"
 #include "modem_sim_process.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -34,6 +35,7 @@
 #include "shell/frm_id_select.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
+#include "transfer/frm_dl_time.h"
 
 namespace {
 
@@ -232,7 +234,8 @@ TEST_F(Session, MainRoad) {
     const auto lastHostLine = std::find_if(transcript.rbegin(), transcript.rend(), [](const auto& e) {
         return e.kind == "host" || e.kind == "host-raw";
     });
-    EXPECT_TRUE(std::any_of(transcript.rbegin(), lastHostLine, [](const auto& e) { return e.kind == "port-close"; }));
+    EXPECT_TRUE(
+        std::any_of(transcript.rbegin(), lastHostLine, [](const auto& e) { return e.kind == "port-close"; }));
 
     // The settings file, in its full form, starts with the store's port and the units the run used (the
     // planner's lines follow); the store keeps the choice made in the exit warning.
@@ -242,6 +245,45 @@ TEST_F(Session, MainRoad) {
     QSettings stored(storeFile(), QSettings::IniFormat);
     EXPECT_EQ(stored.value("NoShows/frmExit").toString(), "1");
     EXPECT_EQ(stored.value("Comms/CommPort").toString(), " 1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Session, DataloggerDownloadOverTheLine) {
+    // A unit sending at 15360 bit/s with 3000 bytes in its datalogger.
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "7=4", "--overhead",
+                                "0.5", "--range-m", "750", "--buffer-bytes", "3000", "--remote-reg", "4=13"});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    writeFile(storeFile(), "[Comms]\nCommPort=\" 1\"\n\n[Ports]\nCOM1=\"" + link.toStdString() + "\"\n");
+    dialogs.expectModal("frmIDSelect", [&](platform::Form&) {
+        frmIDSelect().txtID->setText("7");
+        frmIDSelect().cmdOK_Click();
+    });
+    ASSERT_NO_THROW(StartProgram());
+    FrmMain& main = frmMain();
+
+    // Datalogger > Download Remote Buffer, Continue, a log file.
+    main.mnuDataloggerDownload->trigger();
+    ASSERT_TRUE(frmDLTimeLoaded() && frmDLTime().isVisible());
+    EXPECT_EQ(frmDLTime().Label5->caption(), "There are  3000 Bytes Stored");
+    fileDialogs.choose(inWork("unit7.log").toStdString());
+    frmDLTime().Command1_Click();
+    EXPECT_TRUE(eventsUntil([] { return !gDownloadActive; }, 60.0));
+    EXPECT_EQ(fileBytes(inWork("unit7.log")), modemsim::sampleLog(3000));
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().back().text, "Download Complete");
+    EXPECT_EQ(main.StatusBar1->panel(2), "ON LINE");
+
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    EXPECT_TRUE(main.Unload(platform::vbFormControlMenu));
+    ASSERT_TRUE(modem.finish());
+    const Lines said = conversation(e2e::readTranscript(transcriptFile));
+    const Lines download{"+++", "AT$BN7", "at$bt7", "ATO"};
+    EXPECT_NE(std::search(said.begin(), said.end(), download.begin(), download.end()), said.end());
 }
 
 }  // namespace
