@@ -90,6 +90,8 @@ void PrepareDataloggerDownload() {
             break;
     }
     if (gRemoteBufferBytes == 0) {
+        // The notice stays loaded between showings: its load alone would end the hourglass only once.
+        platform::setMousePointer(platform::Pointer::Default);
         frmEmptydatalogger().Show();
         return;
     }

@@ -26,6 +26,8 @@ FrmDLing::FrmDLing() : platform::Form("frmDLing") {
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
     layout->addWidget(cmdAbort, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Its Close box goes while a download runs; the title bar stays only with this hint.
+    setWindowFlag(Qt::WindowTitleHint);
 }
 
 void FrmDLing::ShowForDownload(int32_t count) {

@@ -19,6 +19,8 @@ FrmWaiting::FrmWaiting() : platform::Form("frmWaiting") {
     Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance("Clearing Remote Buffer...") * 3 / 2);
     layout->addWidget(Label1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Without the Close box the title bar stays only with this hint.
+    setWindowFlag(Qt::WindowTitleHint);
     setCloseBoxEnabled(false);
     setEnabled(false);
 }

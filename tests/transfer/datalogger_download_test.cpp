@@ -5,6 +5,7 @@
 
 #include "link/open_files.h"
 #include "modem-sim/replies.h"
+#include "platform/mouse_pointer.h"
 #include "shell/frm_no_remote.h"
 #include "transfer/capture.h"
 #include "transfer/download_estimate.h"
@@ -169,6 +170,7 @@ TEST_F(Download, TheEmptyNoticeReturnsOnLineByOkOrItsCloseBox) {
     EXPECT_EQ(sentSince(2), (Lines{"ATO"}));
     EXPECT_TRUE(frmEmptydataloggerLoaded());
     chooseDownload();
+    EXPECT_EQ(platform::mousePointer(), platform::Pointer::Default);  // also at its second showing
     closeByTitleBar(frmEmptydatalogger());
     EXPECT_EQ(sentSince(3), (Lines{"AT$BN7", "ATO"}));
     EXPECT_FALSE(frmEmptydatalogger().isVisible());
