@@ -2,7 +2,8 @@
 // parser and the terminal pane, one packet a tick, with the window shown so the pane lays its text out.
 // Prints packets per second and how much slower the last 1,000 packets went than the first 1,000 (the
 // terminal keeps everything, so a cost that grows with its text shows here). A shorter second run sends
-// payloads without any line end, as binary data comes: the pane then holds one ever longer line.
+// payloads without any line end, as binary data comes: the pane then holds one ever longer line. Last, one
+// tick takes a backlog of frame-like bytes that never completes a packet.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -91,6 +92,20 @@ void run(const char* what, bool lines, int packets, int window, FedSerial& seria
         m.txtTerminal->text().size());
 }
 
+// A backlog of frame-like bytes that never completes a packet, arriving in one tick: every start tag's
+// header and end tag are searched for, so the tick's cost shows whether those searches stay bounded.
+void backlog(size_t bytes, FedSerial& serial) {
+    using Clock = std::chrono::steady_clock;
+    std::string data;
+    while (data.size() < bytes) data += "DATA(1):x";
+    gRxBuffer.clear();
+    serial.feed(data);
+    const auto start = Clock::now();
+    frmMain().Timer1_Timer();
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("backlog of %zu frame-like bytes in one tick: %.3f s\n", data.size(), took);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +125,8 @@ int main(int argc, char** argv) {
 
     run("text lines", true, 20000, 1000, *serials.last);
     run("no line ends", false, 1000, 100, *serials.last);
+    backlog(64 * 1024, *serials.last);
+    backlog(1024 * 1024, *serials.last);
 
     platform::FormRegistry::instance().resetAll();
     return 0;

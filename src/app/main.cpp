@@ -3,7 +3,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include "link/command_exchange.h"
+#include "link/modes.h"
 #include "platform/form.h"
+#include "platform/qt_application.h"
 #include "platform/qt_platform.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
@@ -35,6 +38,12 @@ void onTerminationRequest() {
     if (closed) platform::EndProgram();
 }
 
+// A failure that cut an operation short ended it: a close the user asked for during it runs now. One
+// caught inside a wait leaves that wait's operation going on.
+void afterFailure() {
+    if (frmMainLoaded() && !AnyWaitRunning()) CarryOutHeldClose();
+}
+
 // Runs the event loop until the main window has been unloaded.
 void runUntilMainWindowUnloaded() {
     QTimer watch;
@@ -49,7 +58,7 @@ void runUntilMainWindowUnloaded() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::QtPlatform services;
@@ -61,7 +70,11 @@ int main(int argc, char** argv) {
                      [](QSessionManager&) { onTerminationRequest(); });
 #endif
 
-    StartProgram();
+    platform::setAfterFailure(afterFailure);
+    platform::RunReported([] {
+        StartProgram();
+        return true;
+    });
     if (frmMainLoaded()) runUntilMainWindowUnloaded();
 
     // Windows own timers and the serial control, which need the services and the application.

@@ -28,8 +28,19 @@ double now() {
     return platform::clock().monotonic();
 }
 
+// How many waits are on the call stack: window events (a close among them) run only inside one.
+int gWaitsRunning = 0;
+
+struct WaitRunning {
+    WaitRunning() { ++gWaitsRunning; }
+    ~WaitRunning() { --gWaitsRunning; }
+    WaitRunning(const WaitRunning&) = delete;
+    WaitRunning& operator=(const WaitRunning&) = delete;
+};
+
 // Durations run on the monotonic clock: a wait across midnight still lasts exactly its time.
 void pauseWithEvents(double seconds) {
+    const WaitRunning running;
     const double deadline = now() + seconds;
     while (deadline > now()) platform::DoEvents();
 }
@@ -90,14 +101,16 @@ void SendCommand(const std::string& command) {
 }
 
 std::string WaitForResponse(float seconds, int16_t count) {
+    const WaitRunning running;
     platform::SerialControl& serial = port();
     const int remembered = serial.inputLen();
     const int wanted = count + 1;
-    serial.setInputLen(wanted);
     const double deadline = now() + seconds;
     std::string reply;
     while (deadline > now()) {
         if (serial.inBufferCount() != 0) {
+            // Never more than the count asks for: the rest belongs to the next reader.
+            serial.setInputLen(wanted - static_cast<int>(reply.size()));
             reply += serial.input();
             if (static_cast<int>(reply.size()) >= wanted) break;
         }
@@ -125,6 +138,7 @@ std::string WaitAndReadPort(float seconds) {
 }
 
 std::string ReadCharacters(int16_t count) {
+    const WaitRunning running;
     platform::SerialControl& serial = port();
     const double start = now();
     double lastSample = std::numeric_limits<double>::lowest();  // the first pass never times out
@@ -145,6 +159,10 @@ void DelaySeconds(float seconds) {
 
 int32_t HexToLong(const std::string& text) {
     return vb::CLng(vb::Val("&H" + vb::UCase(vb::Trim(text))));
+}
+
+bool AnyWaitRunning() {
+    return gWaitsRunning > 0;
 }
 
 bool IsNoRemoteReply(const std::string& reply) {

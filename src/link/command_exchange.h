@@ -18,6 +18,8 @@ std::string WaitAndReadPort(float seconds);
 // Waits for exactly count characters within the remote time-out; returns at most count, as received.
 std::string ReadCharacters(int16_t count);
 void DelaySeconds(float seconds);
+// True while one of the waits above runs (window events are being processed inside it).
+bool AnyWaitRunning();
 int32_t HexToLong(const std::string& text);
 
 // True when the reply says the remote unit did not answer.

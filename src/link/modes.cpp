@@ -4,13 +4,17 @@
 
 #include "link/command_exchange.h"
 #include "link/shared_state.h"
+#include "platform/form.h"
 #include "platform/mouse_pointer.h"
+#include "platform/program_end.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 #include "shell/frm_no_remote.h"
 #include "shell/frm_remote.h"
 
 namespace {
+
+bool gCloseHeld = false;
 
 // The top-level menus, in the order both switches walk them.
 constexpr QAction* FrmMain::*kMainMenus[] = {
@@ -79,6 +83,7 @@ void GoOnline() {
     gRxBuffer.clear();
     m.StatusBar1->setPanel(4, gCaptureOn ? "CAPTURE ON" : "CAPTURE OFF");
     setMainMenus(true);
+    CarryOutHeldClose();
 }
 
 void ShowNoRemote() {
@@ -88,5 +93,20 @@ void ShowNoRemote() {
         if (!gReleaseFormOpen) GoOnline();
     } else {
         frmRemote().ShowModal();
+        // Going on without a remote unit ends the operation on line, without GoOnline.
+        CarryOutHeldClose();
     }
+}
+
+// Window events run only inside a wait, so a close that arrives while none runs comes between operations.
+bool HoldCloseDuringOperation() {
+    if (!AnyWaitRunning()) return false;
+    gCloseHeld = true;
+    return true;
+}
+
+void CarryOutHeldClose() {
+    if (!gCloseHeld || AnyWaitRunning()) return;
+    gCloseHeld = false;
+    if (frmMain().Unload(platform::vbFormControlMenu)) platform::EndProgram();
 }

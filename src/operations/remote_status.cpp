@@ -55,20 +55,24 @@ bool CrcPasses(const std::string& reply) {
     return at == 0 || vb::Mid(reply, at + 4, 4) == "PASS";
 }
 
+// A value the modem reported is stored before its up-down moves, so the change handling finds no edit of
+// the user's. The handling runs even when the value did not change: the label may have been emptied for
+// a new unit, and an earlier edit of the same value is no longer pending.
 void ShowRemoteBitRate(int16_t index) {
     FrmMain& f = frmMain();
-    f.UpDown2[1]->setValue(index);
-    f.lblBaud[1]->setForeColor(platform::kBlack);
     gBaudIndex[2] = index;
+    f.UpDown2[1]->setValue(index);
+    f.UpDown2_Change(1);
+    f.lblBaud[1]->setForeColor(platform::kBlack);
 }
 
 void ShowRemotePower(int16_t level) {
     FrmMain& f = frmMain();
-    f.UpDown3[1]->setValue(level);
-    f.lblPower[1]->setForeColor(platform::kBlack);
-    gRemotePowerDirty = false;
     gPowerLevel[2] = level;
     gRemotePower = level;
+    f.UpDown3[1]->setValue(level);
+    f.UpDown3_Change(1);
+    f.lblPower[1]->setForeColor(platform::kBlack);
 }
 
 // The remote reports to another modem: make it report to this one.

@@ -1,5 +1,5 @@
 #pragma once
-// Windows with a classic desktop life: a window loads at its first touch, shows modeless or
+// Windows with a load, show and unload life: a window loads at its first touch, shows modeless or
 // modal, hides, and unloads; its unload handlers may cancel. A window reached again after its unload
 // loads afresh with its design values.
 #include <QDialog>

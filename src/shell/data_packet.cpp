@@ -48,11 +48,19 @@ struct ScanResult {
     Frame frame{};
 };
 
+// A tag that begins at most `limit` characters after `from`. The search stops there, so a buffer full of
+// start tags costs each of them only its own limit, not a walk to the buffer's end.
+size_t findWithin(const std::string& buffer, std::string_view tag, size_t from, size_t limit) {
+    if (from > buffer.size()) return std::string::npos;
+    const size_t at = std::string_view(buffer).substr(from, limit + tag.size()).find(tag);
+    return at == std::string_view::npos ? std::string::npos : from + at;
+}
+
 // The packet whose start tag stands at `start`: complete, still arriving, or not a packet at all.
 ScanResult scanPacket(const std::string& buffer, size_t start) {
     const size_t countAt = start + kStartTag.size();
-    const size_t headerEnd = buffer.find(kHeaderEnd, countAt);
-    if (headerEnd == std::string::npos || headerEnd - countAt > kMaxCountText) {
+    const size_t headerEnd = findWithin(buffer, kHeaderEnd, countAt, kMaxCountText);
+    if (headerEnd == std::string::npos) {
         const bool hopeless = buffer.size() >= countAt + kMaxCountText + kHeaderEnd.size();
         return {hopeless ? Scan::Broken : Scan::Incomplete};
     }
@@ -67,8 +75,8 @@ ScanResult scanPacket(const std::string& buffer, size_t start) {
     f.restAt = f.payloadAt + f.payloadSize;
     if (buffer.size() < f.restAt) return {Scan::Incomplete};
     // The end tag counts only after the whole payload: an "<EOP>" inside it is payload.
-    const size_t end = buffer.find(kEndTag, f.restAt);
-    if (end == std::string::npos || end - f.restAt > kMaxTrailer) {
+    const size_t end = findWithin(buffer, kEndTag, f.restAt, kMaxTrailer);
+    if (end == std::string::npos) {
         const bool hopeless = buffer.size() >= f.restAt + kMaxTrailer + kEndTag.size();
         return {hopeless ? Scan::Broken : Scan::Incomplete};
     }

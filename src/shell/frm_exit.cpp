@@ -1,6 +1,11 @@
 #include "shell/frm_exit.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "link/shared_state.h"
@@ -14,6 +19,11 @@ namespace {
 
 platform::FormSlot<FrmExit> gSlot;
 
+constexpr int kTabs = 5;
+constexpr const char* kOkHint = "   Press OK to Continue to Exit.";
+// A tab stop every few average characters puts the OK hint at the right under the warning's lines.
+constexpr int kCharsPerTab = 3;
+
 // Seven lines, the last one empty; the blanks and tabs place the two button hints under the warning.
 std::string WarningText() {
     const std::string crLf = vb::vbCrLf;
@@ -21,8 +31,23 @@ std::string WarningText() {
            "Infinite. This Will Not Allow the Modem to Enter Low " + crLf +
            "Power Mode. If the Modem is Battery Powered, this " + crLf +
            "Setting will result in Reduced Battery Life." + std::string(16, ' ') + crLf +
-           std::string(5, '\t') + std::string(3, ' ') + "Press OK to Continue to Exit." +
-           std::string(37, ' ') + crLf + "Press Cancel to Change Configuration." + crLf;
+           std::string(kTabs, '\t') + kOkHint + std::string(37, ' ') + crLf +
+           "Press Cancel to Change Configuration." + crLf;
+}
+
+// Tab stops and a width that keep the OK hint whole on its line: the trailing blanks of the lines hang
+// past the edge instead of wrapping, and no line is cut.
+void FitWarningText(platform::RichText& box) {
+    const QFontMetricsF metrics(box.font());
+    const qreal tab = kCharsPerTab * metrics.averageCharWidth();
+    box.setTabStopDistance(tab);
+    qreal widest = kTabs * tab + metrics.horizontalAdvance(QString::fromLatin1(kOkHint));
+    for (const QString& line : QString::fromStdString(WarningText()).split(QStringLiteral("\r\n")))
+        if (!line.contains(QLatin1Char('\t')))
+            widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+    const qreal margins = 2 * (box.document()->documentMargin() + box.frameWidth()) +
+                          box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    box.setMinimumWidth(static_cast<int>(std::ceil(widest + margins)) + 1);
 }
 
 }  // namespace
@@ -40,6 +65,7 @@ FrmExit::FrmExit() : platform::Form("FrmExit") {
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     txtMessage->setPalette(pal);
     txtMessage->setText(WarningText());
+    FitWarningText(*txtMessage);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(txtMessage, 1);

@@ -100,6 +100,8 @@ void FrmMain::mnuAccCommQTVSend_Click() {
     MSComm1->setBreak(true);
     DelaySeconds(kBreakSeconds);
     MSComm1->setBreak(false);
+    // The break stays on line and never passes GoOnline: a close held during it runs here.
+    CarryOutHeldClose();
 }
 
 // --- Configuration

@@ -154,6 +154,8 @@ void FrmMain::cmdPowerSet_Click(int index) {
     // Stored only once the modem holds it, and only for its own side: Undo never shows a level not sent.
     held = static_cast<int16_t>(level);
     gPowerLevel[index + 1] = held;
+    // The next remote contact writes gNewPower into the local modem when it differs: it must be this level.
+    if (index == 0) gNewPower = held;
     lblPower[index]->setForeColor(platform::kBlack);
     PowerDirty(index) = false;
     CheckForChanges();

@@ -71,9 +71,16 @@ bool Restored(const std::string& command, int16_t count) {
     return false;
 }
 
+// A kept register text still holds its start value until the start-up has read the register.
+bool ReadThisRun(const CodeText& saved) {
+    return saved.str() != CodeText{}.str();
+}
+
 }  // namespace
 
 bool FrmMain::Form_QueryUnload(int reason) {
+    // Closing inside a wait would restore the registers and close the port under the running operation.
+    if (reason == platform::vbFormControlMenu && HoldCloseDuringOperation()) return true;
     // A close the system starts (shut-down, log-off) cannot wait for the user.
     if (gNoShowExit != 0 || gConfigTarget == 0 || reason >= platform::vbAppWindows) return false;
     frmExit().ShowModal();
@@ -97,9 +104,14 @@ bool FrmMain::Form_Unload() {
 }
 
 void RestoreLocalModemSettings() {
+    // Only what the start-up read in this run goes back: a run that ended before reading a register has
+    // nothing of it to restore, and writing placeholders would store them in the modem.
+    const bool keptS13 = ReadThisRun(gSavedS13);
+    const bool keptS11 = ReadThisRun(gSavedS11);
+    if (!keptS13 && !keptS11 && !gS3Changed) return;
     EnterCommandMode();
-    if (!Restored("ATS13=" + gSavedS13.str(), 8)) return;
-    if (!Restored("ATS11=" + gSavedS11.str(), 8)) return;
+    if (keptS13 && !Restored("ATS13=" + gSavedS13.str(), 8)) return;
+    if (keptS11 && !Restored("ATS11=" + gSavedS11.str(), 8)) return;
     if (gS3Changed && !Restored("ATS3=" + gSavedS3.str(), 24)) return;
     SendCommand("AT&W");
     // The run still ends in order: the settings file is written, and closing the windows reaches this

@@ -304,7 +304,9 @@ bool SelectRemote(FrmMain& m) {
 
 }  // namespace
 
-void InitializeModems() {
+namespace {
+
+void RunStartup() {
     if (!gPortOpen) {
         AbandonStartup();
         return;
@@ -320,4 +322,13 @@ void InitializeModems() {
     DetectRemoteModem();
     if (!EnforceCoprocessorLimit(m)) return;
     Welcome(m);
+}
+
+}  // namespace
+
+void InitializeModems() {
+    RunStartup();
+    // However the start-up ended (on line, local-only, without a modem), a close asked for meanwhile runs
+    // now.
+    CarryOutHeldClose();
 }

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,7 @@
 #include "modem_sim_process.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/program_end.h"
 #include "platform/qt_serial_control.h"
 #include "platform/qt_settings_store.h"
 #include "real_time.h"
@@ -98,6 +100,15 @@ std::string modemSent(const std::vector<e2e::TranscriptEntry>& transcript) {
     return bytes;
 }
 
+// The port was closed after the program's last line (the modem may still be putting out its reply then).
+bool portClosedLast(const std::vector<e2e::TranscriptEntry>& transcript) {
+    const auto lastHostLine = std::find_if(transcript.rbegin(), transcript.rend(), [](const auto& e) {
+        return e.kind == "host" || e.kind == "host-raw";
+    });
+    return std::any_of(transcript.rbegin(), lastHostLine,
+                       [](const auto& e) { return e.kind == "port-close"; });
+}
+
 // The program's world for one run: the real per-user settings store under a configuration folder of its
 // own, and the real serial ports; the fixture gives it a working folder of its own.
 class Session : public testing_support::RealTimeFixture {
@@ -117,6 +128,10 @@ class Session : public testing_support::RealTimeFixture {
 
     static QString inWork(const QString& name) { return QDir::current().filePath(name); }
     QString storeFile() const { return configHome_.filePath("KestrovinPC/KestrovinPC.conf"); }
+    // The per-user store names the port and where COM1 leads.
+    void storeNamesLink(const QString& link) const {
+        writeFile(storeFile(), "[Comms]\nCommPort=\" 1\"\n\n[Ports]\nCOM1=\"" + link.toStdString() + "\"\n");
+    }
 
   private:
     static void useConfigHome(const QByteArray& folder) {
@@ -145,9 +160,9 @@ TEST_F(Session, MainRoad) {
                                 "0.5", "--range-m", "750", "--answer-lines", QString::fromLatin1(kPayload)});
     ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
 
-    // The per-user store names the port and where COM1 leads; the settings file of an earlier run asks
-    // for feet at 1480 m/s, and names a port that the store overrides.
-    writeFile(storeFile(), "[Comms]\nCommPort=\" 1\"\n\n[Ports]\nCOM1=\"" + link.toStdString() + "\"\n");
+    // The store names the link; the settings file of an earlier run asks for feet at 1480 m/s, and names
+    // a port that the store overrides.
+    storeNamesLink(link);
     writeFile(inWork("Kestrovin.CFG"), "PORT=4\r\nPCBAUD=2\r\nRNGUNIT=3\r\nSOUNDSPD=1480\r\nSPDUNIT=0\r\n");
 
     // Start-up: the splash, the local modem prepared, the remote-ID window offering the ID the modem
@@ -229,13 +244,7 @@ TEST_F(Session, MainRoad) {
                      "+++", "ATS13=003", "ATS11=000", "AT&W"}));
     EXPECT_NE(modemSent(transcript).find("DATA(" + std::to_string(kPayload.size()) + "):" + kPayload),
               std::string::npos);
-    ASSERT_FALSE(transcript.empty());
-    // The port is closed after the program's last line (the modem may still be putting out its reply then).
-    const auto lastHostLine = std::find_if(transcript.rbegin(), transcript.rend(), [](const auto& e) {
-        return e.kind == "host" || e.kind == "host-raw";
-    });
-    EXPECT_TRUE(
-        std::any_of(transcript.rbegin(), lastHostLine, [](const auto& e) { return e.kind == "port-close"; }));
+    EXPECT_TRUE(portClosedLast(transcript));
 
     // The settings file, in its full form, starts with the store's port and the units the run used (the
     // planner's lines follow); the store keeps the choice made in the exit warning.
@@ -247,9 +256,34 @@ TEST_F(Session, MainRoad) {
     EXPECT_EQ(stored.value("Comms/CommPort").toString(), " 1");
 }
 
-}  // namespace
+// The user closes the main window while Get Range waits for the remote unit: the close waits until the
+// link is back on line, then runs the exit warning, the restore, the settings file and the port's close,
+// and the program ends there.
+TEST_F(Session, CloseDuringAnOperationEndsTheRunInOrder) {
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--range-m", "750"});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    storeNamesLink(link);
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
+    ASSERT_NO_THROW(StartProgram());
+    ASSERT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
 
-namespace {
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    QTimer::singleShot(1500, &frmMain(), [] { frmMain().close(); });  // inside the wait for the range
+    EXPECT_THROW(frmMain().mnuAccCommRange_Click(), platform::ProgramEnded);
+    EXPECT_FALSE(frmMainLoaded());
+    dialogs.verifyAllUsed();
+
+    ASSERT_TRUE(modem.finish());
+    const auto transcript = e2e::readTranscript(transcriptFile);
+    const Lines said = conversation(transcript);
+    ASSERT_GE(said.size(), 7u);
+    EXPECT_EQ(Lines(said.end() - 7, said.end()),
+              (Lines{"+++", "ATR7", "ATO", "+++", "ATS13=003", "ATS11=000", "AT&W"}));
+    EXPECT_TRUE(portClosedLast(transcript));
+    EXPECT_TRUE(QFile::exists(inWork("Kestrovin.CFG")));
+}
 
 TEST_F(Session, DataloggerDownloadOverTheLine) {
     // A unit sending at 15360 bit/s with 3000 bytes in its datalogger.

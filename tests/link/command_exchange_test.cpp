@@ -69,6 +69,17 @@ TEST_F(CommandExchange, WaitForResponseLeavesTheRestWaitingAndRestoresInputLen) 
     EXPECT_EQ(serial.inputLen(), 4);
 }
 
+// A reply in pieces: the piece that completes count + 1 characters gives only what is missing.
+TEST_F(CommandExchange, WaitForResponseTakesNoMoreThanCountPlusOneFromPieces) {
+    auto& serial = openPort();
+    serial.setInputLen(0);
+    serial.arriveAt(0.1, "abcde");
+    serial.arriveAt(0.3, "fghijkl");  // 12 characters for count 8
+    EXPECT_EQ(WaitForResponse(2.0f, 8), "ABCDEFGHI");
+    EXPECT_EQ(serial.inputLen(), 0);
+    EXPECT_EQ(serial.input(), "jkl");
+}
+
 TEST_F(CommandExchange, NoRemotePhraseComesBackAfterTheExtraSecondUnchanged) {
     auto& serial = openPort();
     serial.arriveAt(0.2, kPhrase + "\r\n");

@@ -130,6 +130,24 @@ class RemoteBatteryReads : public OperationsOnSim {
     long eventsAtSend = -1;
 };
 
+// A busy remote: the label keeps the voltage it showed, and the three characters that follow the reply
+// are read once and shown, so that nothing of the reply is left for the next reader.
+TEST_F(RemoteBatteryReads, BusyRemoteKeepsTheLabelAndShowsTheLastThreeCharacters) {
+    unit().busy = true;
+    main().lblBatt[3]->setCaption("24.1V");
+    const std::string raw = modemsim::reply::remoteVoltage(unit());
+    CheckRemoteBattery();
+
+    EXPECT_EQ(main().lblBatt[3]->caption(), "24.1V");
+    EXPECT_EQ(dialogs.boxTexts(),
+              std::vector<std::string>{
+                  "The remote modem was too busy to make this measurement. Please try again."});
+    const std::string shown = terminal();
+    ASSERT_GE(shown.size(), raw.size());
+    EXPECT_EQ(shown.substr(shown.size() - raw.size()), raw);
+    EXPECT_EQ(sent(), (Lines{"AT$V7", "ATO"}));
+}
+
 TEST_F(RemoteBatteryReads, SilentRemoteShowsTheReplyThenTheNotice) {
     unit().silent = true;
     dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QPoint>
 #include <QProgressBar>
 #include <functional>
 #include <optional>
@@ -366,6 +368,72 @@ TEST_F(SettingsPanel, NewRemoteIdForgetsTheOldUnitThenContactsTheNewOne) {
     EXPECT_FALSE(gRemoteIdDirty);
     EXPECT_FALSE(gEditsPending);
     expectOnLine();
+}
+
+// The new unit reports the rate and power the old one had: the up-downs do not move, yet the labels
+// emptied for the new unit show its values again.
+TEST_F(SettingsPanel, NewRemoteIdWithTheSameRateAndPowerShowsThemAgain) {
+    FrmMain& m = frmMain();
+    modem.addRemote(12);
+    m.UpDown1->setValue(12);
+    m.cmdRemoteSet_Click();
+    EXPECT_EQ(m.UpDown2[1]->value(), kStoredRate);
+    expectStored(m.lblBaud[1], " 800");
+    expectStored(m.lblPower[1], "FULL");
+    EXPECT_FALSE(gEditsPending);
+}
+
+// A level set in the local modem is the one the next contact keeps: nothing writes the old one back.
+TEST_F(SettingsPanel, LocalPowerSetSurvivesTheNextRemoteContact) {
+    FrmMain& m = frmMain();
+    modem.addRemote(12);
+    m.UpDown3[0]->setValue(5);
+    m.cmdPowerSet_Click(0);
+    m.UpDown1->setValue(12);
+    m.cmdRemoteSet_Click();
+    EXPECT_EQ(sentSince(),
+              (Lines{"ATS6=5", "AT&W", "ATO", "ATS14=12", "AT&W", "ATEC12:ER44", "ATEC12,EQ", "ATO"}));
+    EXPECT_EQ(modem.reg(6), 5);
+    EXPECT_EQ(gPowerLevel[1], 5);
+    EXPECT_EQ(m.UpDown3[0]->value(), 5);
+    expectStored(m.lblPower[0], "-9 dB");
+}
+
+// Values the unit reports are no edits of the user's: after the reply nothing is blue and Undo is off,
+// also where the user had chosen (not set) the very rate the unit now reports.
+TEST_F(SettingsPanel, StatusReplyLeavesNoUnsavedChange) {
+    FrmMain& m = frmMain();
+    modem.remote(7).regs[4] = 7;  // index 6
+    modem.remote(7).regs[6] = 3;
+    m.UpDown2[1]->setValue(6);
+    ASSERT_TRUE(gRemoteBaudDirty);
+    m.mnuAccCommStatus_Click();
+
+    EXPECT_EQ(gBaudIndex[2], 6);
+    EXPECT_EQ(gPowerLevel[2], 3);
+    expectStored(m.lblBaud[1], " 1200");
+    expectStored(m.lblPower[1], "-15 dB");
+    EXPECT_FALSE(gRemoteBaudDirty);
+    EXPECT_FALSE(gRemotePowerDirty);
+    EXPECT_FALSE(gEditsPending);
+    EXPECT_FALSE(m.cmdUndo->isEnabled());
+    // Opening a menu now warns of nothing.
+    const size_t boxes = dialogs.boxes().size();
+    m.mnuFile_Click();
+    EXPECT_EQ(dialogs.boxes().size(), boxes);
+}
+
+// Opening a real top-level menu, not only calling its handler, warns of a change not yet set.
+TEST_F(SettingsPanel, OpeningAMenuOfTheMenuBarWarns) {
+    FrmMain& m = frmMain();
+    m.UpDown3[0]->setValue(5);
+    QMenu* file = m.mnuFile->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    file->hide();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, m.mUnsavedMsg);
+    EXPECT_EQ(dialogs.boxes()[0].title, "Warning");
 }
 
 TEST_F(SettingsPanel, UnchangedRemoteIdOnlyGoesOnLineAgain) {

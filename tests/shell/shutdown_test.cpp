@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -263,23 +269,24 @@ TEST_F(Shutdown, PortFailureAtStartEndsWithoutSendingAnything) {
     EXPECT_TRUE(configFileWritten());
 }
 
-TEST_F(Shutdown, DemoRunEndsThroughLostLocalCommunicationWithoutTheFile) {
+// No register was read in a run without a modem: nothing is given back, so nothing at all is sent (no
+// escape, no placeholders, no store), and the run ends in order.
+TEST_F(Shutdown, DemoRunSendsNothingBackAndEndsWithTheFile) {
     modem.options.silent = true;
     dialogs.expectModal("frmRetry", [](Form&) { frmRetry().cmdDemo_Click(); });
     StartProgram();
     ASSERT_EQ(frmMain().StatusBar1->panel(1), "DEMO");
-    const size_t before = mark();
+    const size_t eventsBefore = modem.transcript().events().size();
 
-    // Its Close box: the user is told, then the program ends.
-    dialogs.expectModal("frmNoLocal", [](Form& f) { f.Unload(platform::vbFormControlMenu); });
-    EXPECT_THROW(frmMain().Unload(platform::vbFormControlMenu), platform::ProgramEnded);
+    frmMain().Unload(platform::vbFormControlMenu);
 
-    const Lines sent = sentSince(before);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].rfind("ATS13=", 0), 0u);
+    const auto& events = modem.transcript().events();
+    ASSERT_EQ(events.size(), eventsBefore + 1);
+    EXPECT_EQ(events.back().kind, TranscriptEvent::Kind::PortClose);
     EXPECT_EQ(warningsShown(), 0u);
-    EXPECT_EQ(dialogs.boxTexts(), Lines{"Program Will Exit Now!!"});
-    EXPECT_FALSE(configFileWritten());
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_FALSE(frmMainLoaded());
+    EXPECT_TRUE(configFileWritten());
 }
 
 TEST_F(Shutdown, LoadedWindowsAreClosedAndUnloadedOnesLeftAlone) {
@@ -317,6 +324,29 @@ TEST_F(Shutdown, WarningWindowTextIsExact) {
               "Press Cancel to Change Configuration.\r\n");
     EXPECT_EQ(w.nextInFocusChain(), w.chkNoShowExit);
     EXPECT_EQ(w.chkNoShowExit->nextInFocusChain(), w.txtMessage);
+}
+
+// The tabs and blanks before the OK hint put it on a line of its own: it must be laid out whole there, not
+// broken after "Press". The window's picture is kept beside the test for a look.
+TEST_F(Shutdown, WarningWindowShowsTheOkHintWholeOnItsOwnLine) {
+    FrmExit& w = frmExit();
+    w.Show();
+    QApplication::processEvents();
+    const QImage picture = w.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("exit_warning.png"));
+
+    const QTextDocument& document = *w.txtMessage->document();
+    const QTextBlock hintBlock = document.findBlockByNumber(4);
+    ASSERT_TRUE(hintBlock.text().contains("Press OK to Continue to Exit."));
+    const QTextLayout& layout = *hintBlock.layout();
+    const int at = static_cast<int>(hintBlock.text().indexOf("Press"));
+    const QTextLine line = layout.lineForTextPosition(at);
+    ASSERT_TRUE(line.isValid());
+    const QString shown = hintBlock.text().mid(line.textStart(), line.textLength()).trimmed();
+    EXPECT_EQ(shown.toStdString(), "Press OK to Continue to Exit.");
+    // Every other line of the warning stands whole too.
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(document.findBlockByNumber(i).layout()->lineCount(), 1) << i;
 }
 
 TEST_F(Shutdown, WarningWindowHasNoCloseCommandAndEscPressesCancel) {

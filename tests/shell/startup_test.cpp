@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -16,13 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "link/command_exchange.h"
+#include "link/settings_file.h"
 #include "link/shared_state.h"
 #include "modem-sim/replies.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
+#include "shell/frm_no_remote.h"
 #include "shell/frm_retry.h"
 #include "shell/frm_splash.h"
 
@@ -413,6 +418,47 @@ TEST_F(Startup, RemoteRateAboveWhatTheLocalCanReceiveFallsTo800) {
     EXPECT_EQ(gBaudIndex[2], 4);
     EXPECT_EQ(modem.remote(7).regs[4], 5);
     EXPECT_TRUE(welcomed());
+}
+
+TEST_F(Startup, RemoteFallingSilentAtItsRateChangeStopsBeforeTheWelcome) {
+    modem.setReg(9, 0);
+    modem.options.banner = modemsim::CoprocessorBanner::Absent;
+    modem.remote(7).regs[4] = 12;
+    answer("atec7:ew4=5", std::string(kNoRemotePhrase) + kCrLf);
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdOK_Click(); });
+    dialogs.expectModal("frmNoRemote", [](platform::Form&) { frmNoRemote().cmdOK_Click(); });
+    StartProgram();
+
+    EXPECT_EQ(between("ATEC7,EQ", "never"), (Lines{"ATO", "atec7:ew4=5", "ATO"}));
+    EXPECT_EQ(frmMain().UpDown2[1]->value(), 11);  // the remote keeps its rate
+    EXPECT_EQ(frmMain().lblbaud2->caption(), "");  // the limits are not shown
+    EXPECT_FALSE(welcomed());
+    EXPECT_TRUE(gOnLine);
+}
+
+// The last "AT" of the flow-control step must be answered whatever the check before it found.
+TEST_F(Startup, SecondAtOfTheFlowControlStepUnansweredEndsTheProgram) {
+    int ats = 0;
+    modem.onCommand([&ats](const std::string& command) -> std::optional<std::string> {
+        if (command == "AT" && ++ats == 3) return "";  // the probe's, the check's, then this one
+        return std::nullopt;
+    });
+    dialogs.expectModal("frmNoLocal", [](platform::Form& f) { static_cast<FrmNoLocal&>(f).cmdExit_Click(); });
+    EXPECT_THROW(StartProgram(), platform::ProgramEnded);
+    EXPECT_EQ(ats, 3);
+    EXPECT_EQ(sent().back(), "AT");
+}
+
+// Release tones only: the main window closes by code, through the exit warning and the end of the run.
+TEST_F(Startup, ReleaseOnlyEndsTheRunThroughTheExitWarning) {
+    dialogs.expectModal("frmIDSelect", [](platform::Form&) { frmIDSelect().cmdRelease->click(); });
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
+    StartProgram();
+
+    EXPECT_FALSE(frmMainLoaded());
+    EXPECT_EQ(between("ATT1", "never"), (Lines{"ATS13=003", "ATS11=000", "AT&W"}));
+    EXPECT_EQ(modem.transcript().events().back().kind, TranscriptEvent::Kind::PortClose);
+    EXPECT_TRUE(QFile::exists(ConfigFilePath()));
 }
 
 TEST_F(Startup, ModemFallingSilentMidwayEndsTheProgram) {

@@ -176,6 +176,18 @@ TEST_F(Terminal, F8GivesTheModemsOwnRepliesAndF8AgainReturnsOnLine) {
     EXPECT_EQ(dialogs.boxes().size(), 1u);  // only the first F8 asks
 }
 
+// The input line has the focus while the user types: F8 pressed there reaches the window's key handler.
+TEST_F(Terminal, F8PressedInTheInputLineAsksOnce) {
+    FrmMain& m = frmMain();
+    dialogs.answerBox(platform::vbCancel);
+    m.txtInput->setEnabled(true);
+    m.txtInput->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QCoreApplication::sendEvent(m.txtInput, &press);
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kCaution});
+    EXPECT_EQ(m.txtInput->toPlainText(), "");
+}
+
 TEST_F(Terminal, OnlyF8ReachesTheWindowsKeyHandler) {
     FrmMain& m = frmMain();
     dialogs.answerBox(platform::vbCancel);
