@@ -93,9 +93,11 @@ void PrepareDataloggerDownload() {
         // The notice stays loaded between showings: its load alone would end the hourglass only once.
         platform::setMousePointer(platform::Pointer::Default);
         frmEmptydatalogger().Show();
-        return;
+    } else {
+        ShowDownloadTime(gRemoteBufferBytes);
     }
-    ShowDownloadTime(gRemoteBufferBytes);
+    // The operation ends here in command mode, with its window waiting for the user.
+    CarryOutHeldClose();
 }
 
 void StartDataloggerDownload() {
