@@ -211,6 +211,9 @@ TEST_F(Download, CompleteFileHoldsEveryByteInOrder) {
     EXPECT_EQ(frmDLing().ProgressBar1->maximum(), 5000);
     EXPECT_FALSE(frmDLing().closeBoxEnabled());
     EXPECT_TRUE(main().Timer1->enabled());
+    EXPECT_TRUE(main().txtInput->isEnabled());
+    EXPECT_FALSE(gOnLine);  // typed keys are not sent
+    EXPECT_FALSE(main().mnuDatalogger->isEnabled());
     EXPECT_EQ(linkState(), "WAITING FOR RESPONSE");
 
     run(20);
