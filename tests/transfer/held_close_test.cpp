@@ -11,6 +11,7 @@
 namespace transfer_test {
 namespace {
 
+// The handlers are called as the menu calls them: the end of the program must not unwind through Qt.
 class HeldClose : public TransferOnSim {
   protected:
     HeldClose() {
@@ -30,7 +31,7 @@ class HeldClose : public TransferOnSim {
 TEST_F(HeldClose, DuringTheClearsWaitTheClearEndsFirst) {
     unit().log("abc");
     closeAfter(2.0);
-    EXPECT_THROW(main().mnuDataloggerClear->trigger(), platform::ProgramEnded);
+    EXPECT_THROW(main().mnuDataloggerClear_Click(), platform::ProgramEnded);
     EXPECT_EQ(dialogs.boxTexts().back(), "The Remote Buffer was Successfully Cleared");
     EXPECT_FALSE(frmWaitingLoaded());
     expectEndedInOrder({"AT$BC7", "ATO", "ATS13=003", "ATS11=000", "AT&W"});
@@ -38,7 +39,7 @@ TEST_F(HeldClose, DuringTheClearsWaitTheClearEndsFirst) {
 
 TEST_F(HeldClose, DuringTheSwitchsWaitTheSwitchEndsFirst) {
     closeAfter(2.0);
-    EXPECT_THROW(main().mnuDataloggerEnable->trigger(), platform::ProgramEnded);
+    EXPECT_THROW(main().mnuDataloggerEnable_Click(), platform::ProgramEnded);
     EXPECT_EQ(unit().regs[15], 2);
     expectEndedInOrder({"ATEC7,EW15=2", "ATO", "ATS13=003", "ATS11=000", "AT&W"});
 }
@@ -46,7 +47,7 @@ TEST_F(HeldClose, DuringTheSwitchsWaitTheSwitchEndsFirst) {
 TEST_F(HeldClose, DuringTheCountTheTimeWindowGoesWithoutSendingTheModemOnLine) {
     unit().log("abc");
     closeAfter(2.0);
-    EXPECT_THROW(main().mnuDataloggerDownload->trigger(), platform::ProgramEnded);
+    EXPECT_THROW(main().mnuDataloggerDownload_Click(), platform::ProgramEnded);
     EXPECT_FALSE(frmDLTimeLoaded());
     expectEndedInOrder({"AT$BN7", "ATS13=003", "ATS11=000", "AT&W"});
 }
