@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "link/comm_port.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "platform/form.h"
@@ -10,6 +11,7 @@
 #include "platform/qt_platform.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
+#include "shell/shell_link_events.h"
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -19,11 +21,6 @@ namespace {
 
 // How often the top-level loop looks whether the main window is gone.
 constexpr int kEndWatchMs = 100;
-
-void closePortIfOpen() {
-    if (frmMainLoaded() && frmMain().MSComm1 && frmMain().MSComm1->portOpen())
-        frmMain().MSComm1->setPortOpen(false);
-}
 
 // The system asks the program to end: the main window closes as when the desktop logs out, and once it
 // has closed the program ends there, even when the request came in the middle of an operation (the
@@ -62,7 +59,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::QtPlatform services;
-    platform::addEndCleanup(closePortIfOpen);
+    platform::addEndCleanup(CloseCommPortIfOpen);
+    InstallShellLinkEvents();
 
     platform::TerminationRequests requests(onTerminationRequest);
 #if QT_CONFIG(sessionmanager)
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     });
     if (frmMainLoaded()) runUntilMainWindowUnloaded();
 
-    // Windows own timers and the serial control, which need the services and the application.
+    // Windows own timers, and the link its serial control: they need the services and the application.
     platform::FormRegistry::instance().resetAll();
     return 0;
 }

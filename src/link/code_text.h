@@ -4,7 +4,7 @@
 #include <string_view>
 
 class CodeText {
-public:
+  public:
     CodeText() : text_(3, '\0') {}
     CodeText(std::string_view s) { assign(s); }  // NOLINT: assigned from plain texts
     CodeText& operator=(std::string_view s) {
@@ -15,7 +15,7 @@ public:
     operator const std::string&() const { return text_; }  // NOLINT
     bool operator==(std::string_view s) const { return text_ == s; }
 
-private:
+  private:
     void assign(std::string_view s) {
         text_ = std::string(s.substr(0, 3));
         text_.resize(3, ' ');

@@ -5,7 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "config/frm_comm.h"
+#include "link/comm_port.h"
+#include "link/link_events.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
@@ -13,15 +15,20 @@
 #include "platform/dialogs.h"
 #include "platform/serial_control.h"
 #include "platform/settings_store.h"
-#include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
+// The local modem's "no remote" notice may trail a reply by this much.
+constexpr double kLateNoticeSeconds = 1.0;
+// A read of single characters allows the remote time-out and this much more.
+constexpr double kReadMarginSeconds = 1.0;
+// How long a break holds the line.
+constexpr float kBreakSeconds = 0.3f;
+// How often a quiet wait, which processes no window events, looks at the port.
+constexpr int kQuietPollMs = 10;
+
 platform::SerialControl& port() {
-    platform::SerialControl* control = frmMain().MSComm1.get();
-    if (!control) throw std::logic_error("the main window has no serial control");
-    return *control;
+    return CommPort();
 }
 
 double now() {
@@ -46,7 +53,7 @@ void pauseWithEvents(double seconds) {
 }
 
 void echo(const std::string& text) {
-    if (gViewCommands) frmMain().txtTerminal->append(text);
+    if (gViewCommands) AppendToTerminal(text);
 }
 
 // A reply is echoed on a line of its own unless it brought its own line end.
@@ -92,12 +99,19 @@ void OpenCommPort() {
     if (tryOpenCommPort()) return;
     platform::MsgBox("Unable to Initialize PC Comm Port", platform::vbExclamation, "Kestrovin PC");
     gPortOpen = false;
-    frmComm().ShowModal();
+    linkEvents().CommPortUnavailable();
 }
 
 void SendCommand(const std::string& command) {
     port().output(command + vb::CR);
     echo(command + vb::vbCrLf);
+}
+
+// The break lasts its time however the clock of the day runs meanwhile.
+void SendBreak() {
+    port().setBreak(true);
+    pauseWithEvents(kBreakSeconds);
+    port().setBreak(false);
 }
 
 std::string WaitForResponse(float seconds, int16_t count) {
@@ -120,8 +134,8 @@ std::string WaitForResponse(float seconds, int16_t count) {
     echoReply(reply);
     if (!reply.empty() && !IsNoRemoteReply(reply)) return vb::UCase(reply);
 
-    // The local modem's "no remote" notice may still be on its way: give it one more second.
-    pauseWithEvents(1.0);
+    // The local modem's "no remote" notice may still be on its way.
+    pauseWithEvents(kLateNoticeSeconds);
     if (serial.inBufferCount() != 0 || !reply.empty()) reply += serial.input();
     if (!IsNoRemoteReply(reply)) return "";
     echo(reply + vb::vbCrLf);
@@ -139,17 +153,34 @@ std::string WaitAndReadPort(float seconds) {
 
 std::string ReadCharacters(int16_t count) {
     const WaitRunning running;
+    WaitForCharacters(count, now() + gRemoteTimeout + kReadMarginSeconds);
+    std::string text = ReadUpTo(count);
+    if (text.empty() && !gReleaseFormOpen) linkEvents().LocalModemLost();
+    return text;
+}
+
+bool WaitForCharacters(int count, double deadline, PollPause pause) {
+    const WaitRunning running;
     platform::SerialControl& serial = port();
-    const double start = now();
-    double lastSample = std::numeric_limits<double>::lowest();  // the first pass never times out
-    while (serial.inBufferCount() < count && !(start + gRemoteTimeout + 1.0 < lastSample)) {
+    bool sampled = false;
+    double lastSample = 0;
+    while (serial.inBufferCount() < count) {
+        if (sampled && lastSample > deadline) return false;
         lastSample = now();
-        platform::DoEvents();
+        sampled = true;
+        if (pause == PollPause::Events)
+            platform::DoEvents();
+        else
+            platform::Sleep(kQuietPollMs);
     }
+    return true;
+}
+
+std::string ReadUpTo(int count) {
+    platform::SerialControl& serial = port();
     serial.setInputLen(count);
     std::string text = serial.input();
     serial.setInputLen(0);
-    if (text.empty() && !gReleaseFormOpen) frmNoLocal().ShowModal();
     return text;
 }
 
@@ -159,6 +190,14 @@ void DelaySeconds(float seconds) {
 
 int32_t HexToLong(const std::string& text) {
     return vb::CLng(vb::Val("&H" + vb::UCase(vb::Trim(text))));
+}
+
+float RemoteTimeoutFromS7(int16_t s7) {
+    return static_cast<float>(s7) * 0.5f + 2.0f;
+}
+
+std::string RemoteCommand(int16_t id, const std::string& text) {
+    return "ATEC" + vb::Dec(id) + text;
 }
 
 bool AnyWaitRunning() {
@@ -171,7 +210,7 @@ bool IsNoRemoteReply(const std::string& reply) {
 
 bool LocalModemLost(const std::string& reply) {
     if (!reply.empty()) return false;
-    frmNoLocal().ShowModal();
+    linkEvents().LocalModemLost();
     return true;
 }
 

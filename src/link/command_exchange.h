@@ -10,6 +10,8 @@ inline constexpr const char* kNoRemotePhrase = "Response Not Received";
 
 void OpenCommPort();
 void SendCommand(const std::string& command);
+// Holds the line in the break state for a moment ("&Send QTV Break"); the link's mode stays as it is.
+void SendBreak();
 // Waits until count + 1 characters came or the time ran out; returns the reply upper-cased, the raw text
 // holding kNoRemotePhrase, or "" (the local modem did not answer).
 std::string WaitForResponse(float seconds, int16_t count);
@@ -17,10 +19,24 @@ std::string WaitForResponse(float seconds, int16_t count);
 std::string WaitAndReadPort(float seconds);
 // Waits for exactly count characters within the remote time-out; returns at most count, as received.
 std::string ReadCharacters(int16_t count);
+// Polls the port until `count` characters wait; false once a poll finds the deadline (monotonic clock)
+// passed at the previous poll, so the first poll never times out. How the wait passes between polls:
+enum class PollPause {
+    Events,  // lets window events run (platform::DoEvents)
+    Quiet,   // sleeps a short while and keeps the window's events waiting
+};
+bool WaitForCharacters(int count, double deadline, PollPause pause = PollPause::Events);
+// Up to `count` of the waiting characters, as received.
+std::string ReadUpTo(int count);
 void DelaySeconds(float seconds);
 // True while one of the waits above runs (window events are being processed inside it).
 bool AnyWaitRunning();
 int32_t HexToLong(const std::string& text);
+
+// The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around.
+float RemoteTimeoutFromS7(int16_t s7);
+// A command for the remote unit, relayed by the local modem: "ATEC" + ID + text (",EQ", ":ER44", ...).
+std::string RemoteCommand(int16_t id, const std::string& text);
 
 // True when the reply says the remote unit did not answer.
 bool IsNoRemoteReply(const std::string& reply);

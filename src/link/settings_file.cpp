@@ -5,17 +5,20 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
-#include "shell/menu_states.h"
 
 namespace {
 
 // Longest speed-of-sound value read: anything after it is not part of the number.
 constexpr long kSoundSpeedChars = 9;
 
-void showCommandsEchoed() { SetCommandView(true); }
+void showCommandsEchoed() {
+    SetCommandView(true);
+}
 
 // One link or unit key: how its value is written (nothing: no line) and how a read value is taken.
 struct LinkSetting {
@@ -40,6 +43,12 @@ const std::array<LinkSetting, 6> kLinkSettings{{
          if (v == "TRUE") showCommandsEchoed();
      }},
 }};
+
+// Constructed at its first use: the planner installs itself while the program's statics are made.
+ConfigLinesOwner& installedOwner() {
+    static ConfigLinesOwner owner;
+    return owner;
+}
 
 std::vector<std::string> splitLines(const std::string& text, bool complete) {
     std::vector<std::string> lines;
@@ -114,6 +123,18 @@ void ReadConfigFile() {
             if (const auto value = ConfigValue(line, setting.key)) setting.read(*value);
 }
 
+ConfigLinesOwner SetConfigLinesOwner(ConfigLinesOwner owner) {
+    return std::exchange(installedOwner(), std::move(owner));
+}
+
 void WriteConfigFile() {
-    WriteConfigLines(LinkConfigLines());
+    const ConfigLinesOwner& owner = installedOwner();
+    if (owner.open) owner.open();
+    std::vector<std::string> lines = LinkConfigLines();
+    if (owner.lines) {
+        const std::vector<std::string> more = owner.lines();
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    WriteConfigLines(lines);
+    if (owner.close) owner.close();
 }

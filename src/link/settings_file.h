@@ -1,8 +1,9 @@
 #pragma once
 // The settings file Kestrovin.CFG in the current folder: one "KEY=value" line per setting, each ended
 // by CR LF. The link and unit keys are read and written here; the planner window keeps its own keys in
-// the same file through the helpers below.
+// the same file through the helpers below, and joins the end of a run's write through ConfigLinesOwner.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,3 +29,16 @@ std::vector<std::string> LinkConfigLines();
 // Replaces the file with `lines`. The new content is written beside it and takes its place only once
 // complete, so a failed write leaves the old file whole; returns false then.
 bool WriteConfigLines(const std::vector<std::string>& lines);
+
+// Lines another part of the program keeps in this file after the link lines (the battery planner's),
+// which the end of a run writes without this layer knowing their window.
+struct ConfigLinesOwner {
+    // Before the write: the lines are made ready (the planner loads its window, hidden, whose load reads
+    // its keys from the file as it is on disk).
+    std::function<void()> open;
+    std::function<std::vector<std::string>()> lines;
+    // After it: the planner unloads its window again, whose unload rewrites the file in the same form.
+    std::function<void()> close;
+};
+// Installs the owner the end of a run writes with; returns the one installed before.
+ConfigLinesOwner SetConfigLinesOwner(ConfigLinesOwner owner);

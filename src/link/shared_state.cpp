@@ -1,7 +1,6 @@
 #include "link/shared_state.h"
 
-#include "shell/frm_main.h"
-#include "shell/menu_states.h"
+#include "link/main_view.h"
 
 #define KESTROVIN_DEFINE(type, name) type name{};
 KESTROVIN_SHARED_STATE(KESTROVIN_DEFINE)
@@ -43,10 +42,10 @@ void InitGlobals() {
     gViewCommands = false;
     gChatMode = true;
 
-    // The first touch of the main window loads it, hidden: its load handler runs here.
+    // The first display loads the main window, hidden: its load handler runs here.
     SetCommandView(false);
     SetChatMode(true);
-    frmMain().mnuAccCommQTVSend->setEnabled(false);
+    ShowMenuState(MenuMode::Start);
 
     gLocalS09Flag = false;
     gStandbyCurrent = 0.0005f;

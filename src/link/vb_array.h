@@ -8,7 +8,7 @@
 
 template <class T, int Lo, int Hi>
 class VbArray {
-public:
+  public:
     static_assert(Hi >= Lo);
     VbArray() : items_{} {}
     VbArray(std::initializer_list<T> values) : items_{} {
@@ -25,7 +25,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     static std::size_t offset(int i) {
         if (i < Lo || i > Hi) throw std::out_of_range("VbArray index " + std::to_string(i));
         return static_cast<std::size_t>(i - Lo);

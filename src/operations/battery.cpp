@@ -1,18 +1,15 @@
 #include "operations/battery.h"
 
-#include <functional>
-
 #include "link/command_exchange.h"
+#include "link/link_events.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/remote_status.h"
 #include "platform/clock.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
-#include "shell/frm_main.h"
-#include "shell/frm_no_local.h"
 
 namespace {
 
@@ -21,12 +18,9 @@ constexpr float kLocalLowBatt = 16.0f;
 constexpr float kRequeryTimeout = 2.0f;
 // What a local voltage label shows when the modem's reply carried no value.
 constexpr const char* kUnreadableVoltage = "--.-V";
-// How often the remote check's first wait, which processes no window events, looks at the port.
-constexpr int kPollMs = 10;
+// The remote check's reply may take the remote time-out and this much more.
+constexpr double kRemoteBatteryMarginSeconds = 1.0;
 
-platform::Label& VoltageLabel(int16_t side) {
-    return *frmMain().lblBatt[side == kLocalSide ? 1 : 3];
-}
 float LowBattThreshold(int16_t side) {
     return side == kLocalSide ? kLocalLowBatt : gRemoteLowBatt;
 }
@@ -43,39 +37,14 @@ double TransmitVoltage(const std::string& reply) {
 // Judges the voltage a check has just shown: red and a warning when low, black otherwise.
 void JudgeVoltage(int16_t side) {
     platform::setMousePointer(platform::Pointer::Default);
-    platform::Label& label = VoltageLabel(side);
-    const double volts = vb::Val(label.caption());
-    if (volts < LowBattThreshold(side)) {
-        label.setForeColor(platform::kRed);
+    const double volts = vb::Val(ShownVoltageText(side));
+    const bool low = volts < LowBattThreshold(side);
+    ShowVoltageLow(side, low);
+    if (low) {
         platform::MsgBox(
             std::string(vb::vbCrLf) + vb::vbCrLf + "XMIT Voltage = " + vb::Format(volts, "0.0") + vb::CR,
             platform::vbInformation, "Low Battery Warning");
-    } else {
-        label.setForeColor(platform::kBlack);
     }
-}
-
-// Polls the port until `count` characters wait; false once a poll finds the deadline passed at the
-// previous poll (so the first poll never times out). `pause` runs between polls.
-bool WaitForCount(platform::SerialControl& port, int count, double deadline,
-                  const std::function<void()>& pause) {
-    bool sampled = false;
-    double lastSample = 0;
-    while (port.inBufferCount() < count) {
-        if (sampled && lastSample > deadline) return false;
-        lastSample = platform::clock().monotonic();
-        sampled = true;
-        pause();
-    }
-    return true;
-}
-
-// Up to `count` of the waiting characters, as received.
-std::string ReadUpTo(platform::SerialControl& port, int count) {
-    port.setInputLen(count);
-    std::string text = port.input();
-    port.setInputLen(0);
-    return text;
 }
 
 void ShowBusy(const char* text) {
@@ -86,12 +55,11 @@ void ShowBusy(const char* text) {
 
 VoltageReading ReadBatteryVoltage(const std::string& reply, int16_t side) {
     if (vb::InStr(reply, "Too busy") > 0) return VoltageReading::TooBusy;
-    platform::Label& label = VoltageLabel(side);
     if (vb::InStr(reply, "=") == 0) {
         if (side == kLocalSide) {
             // A local reply tells nothing about the remote unit, which may not even be chosen yet.
-            label.setCaption(kUnreadableVoltage);
-            label.setForeColor(platform::kBlack);
+            ShowVoltageText(side, kUnreadableVoltage);
+            ShowVoltageLow(side, false);
             return VoltageReading::Unreadable;
         }
         std::string status;
@@ -99,8 +67,8 @@ VoltageReading ReadBatteryVoltage(const std::string& reply, int16_t side) {
                                                                              : VoltageReading::Silent;
     }
     const double volts = TransmitVoltage(reply);
-    label.setCaption(vb::Format(volts, "0.0") + "V");
-    if (volts < LowBattThreshold(side)) label.setForeColor(platform::kRed);
+    ShowVoltageText(side, vb::Format(volts, "0.0") + "V");
+    if (volts < LowBattThreshold(side)) ShowVoltageLow(side, true);
     return VoltageReading::Shown;
 }
 
@@ -129,22 +97,21 @@ void CheckLocalBattery() {
 
 void CheckRemoteBattery() {
     EnterCommandMode();
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     SendCommand("AT$V" + vb::Dec(gRemoteId));
-    const double deadline = platform::clock().monotonic() + gRemoteTimeout + 1.0;
-    platform::SerialControl& port = *frmMain().MSComm1;
+    const double deadline = platform::clock().monotonic() + gRemoteTimeout + kRemoteBatteryMarginSeconds;
 
     // The head of the reply tells how long the rest is; this wait keeps the window events waiting.
-    if (!WaitForCount(port, 5, deadline, [] { platform::Sleep(kPollMs); })) {
-        frmNoLocal().ShowModal();
+    if (!WaitForCharacters(5, deadline, PollPause::Quiet)) {
+        linkEvents().LocalModemLost();
         return;
     }
-    std::string reply = ReadUpTo(port, 5);
+    std::string reply = ReadUpTo(5);
     const bool remoteSilent = vb::InStr(reply, "Res") > 0;  // "Response Not Received"
     const int rest = remoteSilent ? 21 : vb::InStr(reply, "Rem") > 0 ? 58 : 27;
-    const bool complete = WaitForCount(port, rest, deadline, platform::DoEvents);
-    reply += ReadUpTo(port, rest);
-    frmMain().txtTerminal->append(reply);
+    const bool complete = WaitForCharacters(rest, deadline);
+    reply += ReadUpTo(rest);
+    AppendToTerminal(reply);
     if (remoteSilent || !complete) {
         ShowNoRemote();
         return;
@@ -153,7 +120,7 @@ void CheckRemoteBattery() {
     switch (ReadBatteryVoltage(reply, kRemoteSide)) {
         case VoltageReading::TooBusy:
             ShowBusy("The remote modem was too busy to make this measurement. Please try again.");
-            frmMain().txtTerminal->append(ReadUpTo(port, 3));
+            AppendToTerminal(ReadUpTo(3));
             break;
         case VoltageReading::Silent:
             return;

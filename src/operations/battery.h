@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/main_view.h"
+
 // What reading a voltage reply came to.
 enum class VoltageReading {
     Shown,       // the voltage label holds the reply's value (or a re-queried status updated it)
@@ -11,9 +13,8 @@ enum class VoltageReading {
     Silent,      // the status re-query met a silent remote or local modem; its window has been shown
 };
 
-// The side a voltage reply comes from: any side other than the local one is the remote unit.
-inline constexpr int16_t kLocalSide = 0;
-inline constexpr int16_t kRemoteSide = 1;
+// The side a voltage reply comes from (kLocalSide, kRemoteSide): any side other than the local one is
+// the remote unit.
 
 // side 0 = the local modem (lblBatt(1), 16.0 V), any other value = the remote unit (lblBatt(3),
 // gRemoteLowBatt). A remote reply without any value is asked for again as a status reply.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
@@ -13,19 +14,20 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
-#include "shell/frm_main.h"
-#include "shell/link_displays.h"
 #include "transfer/remote_buffer.h"
 
 namespace {
 
-// The signal bar runs from 0 (no signal) to this, reached at an AGC of 0.
-
 enum class Parsed { Good, Garbled, Silent };
 
+// The status query and its reply's time beyond the remote time-out.
+constexpr float kStatusMarginSeconds = 5.0f;
 std::string StatusQuery() {
-    return "ATEC" + vb::Dec(gRemoteId) + ",EQ";
+    return RemoteCommand(gRemoteId, ",EQ");
 }
+
+// Pointing the remote unit at this modem, and its margin.
+constexpr float kRepointMarginSeconds = 5.0f;
 
 // Reads the tagged fields of a status reply in their fixed order: each tag is searched from one past
 // where the previous one began, and its value is the number in a fixed count of characters after it.
@@ -56,35 +58,22 @@ bool CrcPasses(const std::string& reply) {
 }
 
 // A value the modem reported is stored before its up-down moves, so the change handling finds no edit of
-// the user's. The handling runs even when the value did not change: the label may have been emptied for
-// a new unit, and an earlier edit of the same value is no longer pending.
-void ShowRemoteBitRate(int16_t index) {
-    FrmMain& f = frmMain();
+// the user's.
+void TakeRemoteBitRate(int16_t index) {
     gBaudIndex[2] = index;
-    f.UpDown2[1]->setValue(index);
-    f.UpDown2_Change(1);
-    f.lblBaud[1]->setForeColor(platform::kBlack);
+    ShowRemoteBitRate(index);
 }
 
-void ShowRemotePower(int16_t level) {
-    FrmMain& f = frmMain();
+void TakeRemotePower(int16_t level) {
     gPowerLevel[2] = level;
     gRemotePower = level;
-    f.UpDown3[1]->setValue(level);
-    f.UpDown3_Change(1);
-    f.lblPower[1]->setForeColor(platform::kBlack);
+    ShowRemotePower(level);
 }
 
 // The remote reports to another modem: make it report to this one.
 bool RepointRemote(float timeout) {
-    SendCommand("ATEC" + vb::Dec(gRemoteId) + ",EW14=" + vb::Dec(gLocalAddress));
-    return !NoAnswer(WaitForResponse(timeout + 5.0f, 145));
-}
-
-void ShowDataloggerSwitch(double value) {
-    const bool on = value == 2;
-    frmMain().mnuDataloggerDisable->setEnabled(on);
-    frmMain().mnuDataloggerEnable->setEnabled(!on);
+    SendCommand(RemoteCommand(gRemoteId, ",EW14=" + vb::Dec(gLocalAddress)));
+    return !NoAnswer(WaitForResponse(timeout + kRepointMarginSeconds, 145));
 }
 
 // Takes each field as soon as it is read and accepted; a later garbled field does not undo earlier ones.
@@ -94,51 +83,62 @@ Parsed ApplyStatusFields(const std::string& reply, float timeout) {
     if (hash > 0 && ReadBatteryVoltage(vb::Left(reply, hash - 1), kRemoteSide) == VoltageReading::Silent)
         return Parsed::Silent;
 
-    FieldReader field(reply, hash);
-    const auto bytes = field.next("=", 8, 0, gLoggerCapacity);
-    if (!bytes) return Parsed::Garbled;
-    ShowBufferFill(*bytes / gLoggerCapacity * 100);
-
-    // S04 holds the bit-rate index plus one.
-    const auto rate = field.next("S04=", 2, 2, BaudRateTable::upper() + 1);
-    if (!rate) return Parsed::Garbled;
-    ShowRemoteBitRate(vb::CInt(*rate - 1));
-
-    const auto power = field.next("S06=", 2, 1, 8);
-    if (!power) return Parsed::Garbled;
-    ShowRemotePower(vb::CInt(*power));
-
-    const auto partner = field.next("S14=", 2, 0, 99);
-    if (!partner) return Parsed::Garbled;
-    if (*partner != gLocalAddress && !RepointRemote(timeout)) return Parsed::Silent;
-
-    const auto logger = field.next("S15=", 2, 0, 2);
-    if (!logger) return Parsed::Garbled;
-    ShowDataloggerSwitch(*logger);
-
-    const auto coprocessor = field.next("S09=", 2, 0, 1);
-    if (!coprocessor) return Parsed::Garbled;
-    if (*coprocessor > 0) gRemoteS09Flag = true;
-
-    const auto agc = field.next("AGC:", 2);
-    if (!agc) return Parsed::Garbled;
-    const auto speed = field.next("SPD:", 5);
-    if (!speed) return Parsed::Garbled;
-    ShowRelativeSpeed(*speed);
-    ShowSignalLevel(vb::CInt(*agc));
+    const StatusFields fields = ReadStatusFields(reply);
+    if (!fields.bufferBytes) return Parsed::Garbled;
+    ShowBufferFill(*fields.bufferBytes / gLoggerCapacity * 100);
+    if (!fields.rateIndex) return Parsed::Garbled;
+    TakeRemoteBitRate(*fields.rateIndex);
+    if (!fields.powerLevel) return Parsed::Garbled;
+    TakeRemotePower(*fields.powerLevel);
+    if (!fields.partner) return Parsed::Garbled;
+    if (*fields.partner != gLocalAddress && !RepointRemote(timeout)) return Parsed::Silent;
+    if (!fields.loggerOn) return Parsed::Garbled;
+    ShowDataloggerSwitch(*fields.loggerOn);
+    if (!fields.coprocessor) return Parsed::Garbled;
+    if (*fields.coprocessor) gRemoteS09Flag = true;
+    if (!fields.agc || !fields.speedKnots) return Parsed::Garbled;
+    ShowRelativeSpeed(*fields.speedKnots);
+    ShowSignalLevel(*fields.agc);
     return Parsed::Good;
 }
 
 }  // namespace
 
+StatusFields ReadStatusFields(const std::string& reply) {
+    StatusFields f;
+    FieldReader field(reply, vb::InStr(reply, "#"));
+    f.bufferBytes = field.next("=", 8, 0, gLoggerCapacity);
+    if (!f.bufferBytes) return f;
+    // S04 holds the bit-rate index plus one.
+    const auto rate = field.next("S04=", 2, 2, BaudRateTable::upper() + 1);
+    if (!rate) return f;
+    f.rateIndex = vb::CInt(*rate - 1);
+    const auto power = field.next("S06=", 2, 1, 8);
+    if (!power) return f;
+    f.powerLevel = vb::CInt(*power);
+    f.partner = field.next("S14=", 2, 0, 99);
+    if (!f.partner) return f;
+    const auto logger = field.next("S15=", 2, 0, 2);
+    if (!logger) return f;
+    f.loggerOn = *logger == 2;
+    const auto coprocessor = field.next("S09=", 2, 0, 1);
+    if (!coprocessor) return f;
+    f.coprocessor = *coprocessor > 0;
+    const auto agc = field.next("AGC:", 2);
+    if (!agc) return f;
+    f.agc = vb::CInt(*agc);
+    f.speedKnots = field.next("SPD:", 5);
+    return f;
+}
+
 void GetRemoteStatus() {
     const float timeout = gRemoteTimeout;
-    frmMain().lblBatt[3]->setCaption("");
+    ShowVoltageText(kRemoteSide, "");
     EnterCommandMode();
     gRemoteFound = false;
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     SendCommand(StatusQuery());
-    std::string reply = WaitForResponse(timeout + 5.0f, 200);
+    std::string reply = WaitForResponse(timeout + kStatusMarginSeconds, 200);
     if (NoAnswer(reply) || !ParseRemoteStatus(reply, timeout)) return;
 
     gRemoteFound = true;
@@ -177,6 +177,6 @@ bool RequeryRemoteStatus(std::string& reply, float waitSeconds, float parseTimeo
     }
     gStatusRetry = true;
     SendCommand(StatusQuery());
-    reply = WaitForResponse(waitSeconds + 5.0f, 200);
+    reply = WaitForResponse(waitSeconds + kStatusMarginSeconds, 200);
     return !NoAnswer(reply) && ParseRemoteStatus(reply, parseTimeout);
 }

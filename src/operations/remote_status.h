@@ -1,6 +1,22 @@
 #pragma once
 // The remote unit's status: query, parse, show.
+#include <cstdint>
+#include <optional>
 #include <string>
+
+// The tagged fields of a status reply, in the order it carries them (after the voltages and "#"). Reading
+// stops at the first field missing or out of range: that one and every later one stay empty.
+struct StatusFields {
+    std::optional<double> bufferBytes;  // the datalogger's byte count, 0..gLoggerCapacity
+    std::optional<int16_t> rateIndex;   // the bit-rate index (S04 less one)
+    std::optional<int16_t> powerLevel;  // S06, 1..8
+    std::optional<double> partner;      // S14: the address the remote unit reports to
+    std::optional<bool> loggerOn;       // S15 = 2
+    std::optional<bool> coprocessor;    // S09 = 1
+    std::optional<int> agc;             // the receiver's gain figure
+    std::optional<double> speedKnots;   // the relative speed
+};
+StatusFields ReadStatusFields(const std::string& reply);
 
 // Get Remote Status: from on line back to on line.
 void GetRemoteStatus();

@@ -12,7 +12,9 @@ Clock& clock() {
     return *gClock;
 }
 
-void setClock(Clock* c) { gClock = c; }
+void setClock(Clock* c) {
+    gClock = c;
+}
 
 Timer::Timer(std::function<void()> onTick, int intervalMs)
     : onTick_(std::move(onTick)), interval_(intervalMs), engine_(clock().makeTimer([this] { fire(); })) {}

@@ -8,14 +8,14 @@ namespace platform {
 
 // One running timer as the clock drives it; the Timer class below is what the program uses.
 class TimerEngine {
-public:
+  public:
     virtual ~TimerEngine() = default;
     virtual void start(int intervalMs) = 0;  // (re)starts counting the interval from now
     virtual void stop() = 0;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds on a clock that never jumps or wraps; every wait measures its duration on it.
     virtual double monotonic() const = 0;
@@ -32,13 +32,17 @@ Clock& clock();
 void setClock(Clock* clock);
 
 // Shorthands the modem code reads best with.
-inline void DoEvents() { clock().doEvents(); }
-inline void Sleep(int milliseconds) { clock().sleep(milliseconds / 1000.0); }
+inline void DoEvents() {
+    clock().doEvents();
+}
+inline void Sleep(int milliseconds) {
+    clock().sleep(milliseconds / 1000.0);
+}
 
 // A window timer: interval and enabled, firing inside nested waits and under modal windows. A tick that
 // arrives while the previous tick's handler still runs (it may wait on the modem) is dropped.
 class Timer {
-public:
+  public:
     explicit Timer(std::function<void()> onTick, int intervalMs = 0);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -49,7 +53,7 @@ public:
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
 
-private:
+  private:
     void fire();
     void apply();
 

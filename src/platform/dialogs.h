@@ -25,7 +25,7 @@ enum MsgResult : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 inline constexpr const char* kProgramTitle = "KestrovinPC";
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Shows a box; CR LF or CR in the text are line breaks. Returns the pressed button.
     virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;

@@ -71,8 +71,10 @@ void Form::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu)) event->ignore();
-    else event->accept();
+    if (!closeBoxEnabled_ || !Unload(vbFormControlMenu))
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Form::reject() {

@@ -15,7 +15,7 @@ enum CloseReason : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2
 
 class Form : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Form(std::string name, QWidget* parent = nullptr);
     ~Form() override;
 
@@ -37,7 +37,7 @@ public:
     // Called once by FormSlot right after construction.
     void load();
 
-protected:
+  protected:
     virtual void Form_Load() {}
     // Return true to cancel the close.
     virtual bool Form_QueryUnload(int /*reason*/) { return false; }
@@ -47,7 +47,7 @@ protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     friend class FormRegistry;
     std::string name_;
     bool loaded_ = false;
@@ -58,7 +58,7 @@ private:
 
 // Every window slot of the program; forgets them all between tests and at the end.
 class FormRegistry {
-public:
+  public:
     static FormRegistry& instance();
     void add(std::function<void()> reset) { resets_.push_back(std::move(reset)); }
     // Destroys every window and every window that was unloaded.
@@ -66,7 +66,7 @@ public:
     // Keeps an unloaded window alive until resetAll: a handler of it may still be running.
     void retire(std::unique_ptr<Form> form) { retired_.push_back(std::move(form)); }
 
-private:
+  private:
     std::vector<std::function<void()>> resets_;
     std::vector<std::unique_ptr<Form>> retired_;
 };
@@ -74,7 +74,7 @@ private:
 // The default instance of one window class: get() loads it at first touch.
 template <class F>
 class FormSlot {
-public:
+  public:
     FormSlot() {
         FormRegistry::instance().add([this] { form_.reset(); });
     }
@@ -91,7 +91,7 @@ public:
     // Unloads the window only when it is loaded (touching it would load it first).
     bool unloadIfLoaded(int reason = vbFormCode) { return !loaded() || form_->Unload(reason); }
 
-private:
+  private:
     std::unique_ptr<F> form_;
 };
 

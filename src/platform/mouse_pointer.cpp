@@ -18,6 +18,8 @@ void setMousePointer(Pointer p) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-Pointer mousePointer() { return gPointer; }
+Pointer mousePointer() {
+    return gPointer;
+}
 
 }  // namespace platform

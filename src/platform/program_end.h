@@ -6,7 +6,7 @@
 namespace platform {
 
 class ProgramEnder {
-public:
+  public:
     virtual ~ProgramEnder() = default;
     // Never returns: the real one exits the process, the test one throws ProgramEnded.
     [[noreturn]] virtual void terminate() = 0;
@@ -14,7 +14,7 @@ public:
 
 // Thrown by the test ender so a test sees the end without its process ending.
 class ProgramEnded : public std::runtime_error {
-public:
+  public:
     ProgramEnded() : std::runtime_error("program ended") {}
 };
 

@@ -13,7 +13,9 @@ SerialFactory& serialFactory() {
     return *gFactory;
 }
 
-void setSerialFactory(SerialFactory* factory) { gFactory = factory; }
+void setSerialFactory(SerialFactory* factory) {
+    gFactory = factory;
+}
 
 void SerialControl::setCommPort(int16_t port) {
     if (open_) throw SerialError("the port number cannot change while the port is open");
@@ -63,7 +65,9 @@ void SerialControl::requireOpen(const char* what) const {
     if (!open_) throw SerialError(std::string(what) + ": the port is not open");
 }
 
-void SerialControl::pull() { rx_ += readAvailable(); }
+void SerialControl::pull() {
+    rx_ += readAvailable();
+}
 
 int SerialControl::inBufferCount() {
     requireOpen("InBufferCount");

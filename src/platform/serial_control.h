@@ -9,13 +9,13 @@
 namespace platform {
 
 class SerialError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Receive buffering, InputLen and the open/closed checks live here once; a transport supplies the device.
 class SerialControl {
-public:
+  public:
     virtual ~SerialControl() = default;
 
     void setCommPort(int16_t port);  // takes effect at the next open
@@ -31,25 +31,25 @@ public:
     int inBufferCount();  // characters waiting; sees arrivals even when no window events are processed
     void setInputLen(int count) { inputLen_ = count < 0 ? 0 : count; }
     int inputLen() const { return inputLen_; }
-    std::string input();                     // removes up to InputLen waiting characters (0 = all)
-    void output(const std::string& bytes);   // sent at once, unchanged
+    std::string input();                    // removes up to InputLen waiting characters (0 = all)
+    void output(const std::string& bytes);  // sent at once, unchanged
     void setBreak(bool on);
     bool breakOn() const { return break_; }
 
     // Speed in bit/s read from a settings text, or 0 when it is not one.
     static int speedFromSettings(const std::string& settings);
 
-protected:
+  protected:
     // The transport's side. open/close are called only in the matching state.
-    virtual void openDevice() = 0;           // throws SerialError
+    virtual void openDevice() = 0;  // throws SerialError
     virtual void closeDevice() = 0;
-    virtual std::string readAvailable() = 0; // whatever has arrived since the last call
+    virtual std::string readAvailable() = 0;  // whatever has arrived since the last call
     virtual void writeBytes(const std::string& bytes) = 0;
     virtual void applyBreak(bool on) = 0;
     virtual void applyHandshaking() {}
     virtual void applySettings() {}
 
-private:
+  private:
     void requireOpen(const char* what) const;
     void pull();
 
@@ -64,7 +64,7 @@ private:
 
 // Makes the program's serial control: the real port, or a simulated modem in tests.
 class SerialFactory {
-public:
+  public:
     virtual ~SerialFactory() = default;
     virtual std::unique_ptr<SerialControl> create() = 0;
 };

@@ -25,12 +25,24 @@ T& need(T* p, const char* what) {
 }
 }  // namespace
 
-Dialogs& dialogs() { return need(gDialogs, "dialogs"); }
-void setDialogs(Dialogs* d) { gDialogs = d; }
-SettingsStore& settingsStore() { return need(gStore, "settings store"); }
-void setSettingsStore(SettingsStore* s) { gStore = s; }
-ProgramEnder& programEnder() { return need(gEnder, "program ender"); }
-void setProgramEnder(ProgramEnder* e) { gEnder = e; }
+Dialogs& dialogs() {
+    return need(gDialogs, "dialogs");
+}
+void setDialogs(Dialogs* d) {
+    gDialogs = d;
+}
+SettingsStore& settingsStore() {
+    return need(gStore, "settings store");
+}
+void setSettingsStore(SettingsStore* s) {
+    gStore = s;
+}
+ProgramEnder& programEnder() {
+    return need(gEnder, "program ender");
+}
+void setProgramEnder(ProgramEnder* e) {
+    gEnder = e;
+}
 
 int MsgBox(const std::string& text, int style, const std::string& title) {
     return dialogs().messageBox(text, style, title.empty() ? kProgramTitle : title);
@@ -38,18 +50,25 @@ int MsgBox(const std::string& text, int style, const std::string& title) {
 
 MsgButtons msgButtons(int style) {
     switch (style & 0x0F) {
-        case vbOKCancel: return MsgButtons::OkCancel;
-        case vbYesNo: return MsgButtons::YesNo;
-        default: return MsgButtons::Ok;
+        case vbOKCancel:
+            return MsgButtons::OkCancel;
+        case vbYesNo:
+            return MsgButtons::YesNo;
+        default:
+            return MsgButtons::Ok;
     }
 }
 
 MsgIcon msgIcon(int style) {
     switch (style & 0x70) {
-        case vbQuestion: return MsgIcon::Question;
-        case vbExclamation: return MsgIcon::Warning;
-        case vbInformation: return MsgIcon::Information;
-        default: return MsgIcon::None;
+        case vbQuestion:
+            return MsgIcon::Question;
+        case vbExclamation:
+            return MsgIcon::Warning;
+        case vbInformation:
+            return MsgIcon::Information;
+        default:
+            return MsgIcon::None;
     }
 }
 
@@ -59,7 +78,9 @@ int addEndCleanup(std::function<void()> cleanup) {
     return id;
 }
 
-void removeEndCleanup(int id) { cleanups().erase(id); }
+void removeEndCleanup(int id) {
+    cleanups().erase(id);
+}
 
 void EndProgram() {
     // A cleanup that fails must not keep the others (the port, the other files) from closing.
@@ -73,6 +94,5 @@ void EndProgram() {
     programEnder().terminate();
     std::abort();  // an ender that returned would let the program run on half-closed
 }
-
 
 }  // namespace platform

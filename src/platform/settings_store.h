@@ -5,7 +5,7 @@
 namespace platform {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // The stored text, or std::nullopt-like missing: returns `fallback` when the value is missing.
     virtual std::string get(const std::string& app, const std::string& section, const std::string& key,

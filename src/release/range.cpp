@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
@@ -13,13 +14,14 @@
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
 #include "release/frm_range.h"
-#include "shell/frm_main.h"
 
 namespace {
 
 // The modem reports the range in metres as if sound travelled at this speed.
 constexpr float kNominalSoundSpeed = 1500.0f;
 constexpr long kRangeFieldLength = 5;
+// The range command's reply time beyond the remote time-out.
+constexpr float kRangeMarginSeconds = 0.5f;
 
 struct RangeUnit {
     float (*fromMetres)(float);
@@ -83,9 +85,9 @@ void showRange(const std::string& text) {
 }  // namespace
 
 void MeasureRange() {
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     SendCommand("ATR" + vb::Dec(gRemoteId));
-    std::string reply = WaitForResponse(gRemoteTimeout + 0.5f, 16);
+    std::string reply = WaitForResponse(gRemoteTimeout + kRangeMarginSeconds, 16);
     if (LocalModemLost(reply)) return;
     reply = withLateCharacters(reply);
     if (holdsAnyCase(reply, "BURN WIRE")) {
@@ -106,5 +108,10 @@ void MeasureRange() {
     const std::string text = rangeText(vb::Mid(reply, equals + 1, kRangeFieldLength));
     platform::setMousePointer(platform::Pointer::Default);
     showRange(text);
-    frmMain().lblRange->setCaption(text);
+    ShowRange(text);
+}
+
+void GetRange() {
+    EnterCommandMode();
+    MeasureRange();
 }

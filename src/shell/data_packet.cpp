@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "link/main_view.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
-#include "shell/link_displays.h"
 #include "transfer/capture.h"
 #include "transfer/datalogger_download.h"
 #include "transfer/frm_dling.h"

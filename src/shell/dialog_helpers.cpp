@@ -57,7 +57,9 @@ QBoxLayout& AddRow(QBoxLayout& layout) {
     return *row;
 }
 
-void FixSize(QLayout& layout) { layout.setSizeConstraint(QLayout::SetFixedSize); }
+void FixSize(QLayout& layout) {
+    layout.setSizeConstraint(QLayout::SetFixedSize);
+}
 
 std::optional<int16_t> LeadingWholeNumber(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');

@@ -22,10 +22,10 @@ namespace dialog_helpers {
 // running takes it when the attempt has returned. The user still sees window, attempt, window again,
 // while retry after retry no longer nests one attempt inside the previous one.
 class AttemptLoop {
-public:
+  public:
     void run(std::function<void()> attempt);
 
-private:
+  private:
     std::function<void()> pending_;
     bool running_ = false;
 };

@@ -35,7 +35,8 @@ FrmIDSelect::FrmIDSelect() : platform::Form("frmIDSelect") {
     const QString releaseCaption = "Send Release Commands";
     Label2 = AddLabel(releaseFrame,
                       "To send FSK command tones to a Release mechanism without establishing modem "
-                      "communication, click \"" + releaseCaption + "\"");
+                      "communication, click \"" +
+                          releaseCaption + "\"");
     cmdRelease = AddButton(releaseFrame, releaseCaption, [this] { cmdRelease_Click(); });
 }
 
@@ -63,5 +64,9 @@ void FrmIDSelect::cmdRelease_Click() {
     main.Unload(platform::vbFormCode);
 }
 
-FrmIDSelect& frmIDSelect() { return gSlot.get(); }
-bool frmIDSelectLoaded() { return gSlot.loaded(); }
+FrmIDSelect& frmIDSelect() {
+    return gSlot.get();
+}
+bool frmIDSelectLoaded() {
+    return gSlot.loaded();
+}

@@ -9,7 +9,7 @@
 
 class FrmIDSelect : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmIDSelect();
 
     QGroupBox* Frame1 = nullptr;
@@ -24,7 +24,7 @@ public:
     void cmdOK_Click();
     void cmdRelease_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: owner of the serial control, the receive timer, the terminal, the settings panel,
-// the result displays, the status bar and the menu bar. Every subsystem writes its results here.
+// The main window: the receive timer, the terminal, the settings panel, the result displays, the status bar
+// and the menu bar. Below the shell, results reach it only through link/main_view.h.
 #include <QAction>
 #include <QGroupBox>
 #include <QProgressBar>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "link/comm_port.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/serial_control.h"
 
 class QKeyEvent;
 class QMenu;
@@ -27,7 +27,7 @@ class FrmMain : public platform::Form {
     ~FrmMain() override;
 
     // --- invisible controls
-    std::unique_ptr<platform::SerialControl> MSComm1;
+    CommPortHandle MSComm1;  // the link's serial control
     std::unique_ptr<platform::Timer> Timer1;
 
     // --- pictures and frames
@@ -217,7 +217,6 @@ class FrmMain : public platform::Form {
     struct MenuNode;
     static const std::vector<MenuNode>& menuTree();
     void fillMenu(QMenu& menu, const MenuNode& node, const QString& topName, int& separators);
-
 };
 
 // The main window's default instance; the first touch loads it, hidden.

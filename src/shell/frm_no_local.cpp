@@ -21,14 +21,22 @@ FrmNoLocal::FrmNoLocal() : platform::Form("frmNoLocal") {
     FixSize(*top);
 }
 
-void FrmNoLocal::Form_Load() { platform::setMousePointer(platform::Pointer::Default); }
+void FrmNoLocal::Form_Load() {
+    platform::setMousePointer(platform::Pointer::Default);
+}
 
-void FrmNoLocal::cmdExit_Click() { platform::EndProgram(); }
+void FrmNoLocal::cmdExit_Click() {
+    platform::EndProgram();
+}
 
 bool FrmNoLocal::Form_Unload() {
     platform::MsgBox("Program Will Exit Now!!", platform::vbExclamation);
     platform::EndProgram();
 }
 
-FrmNoLocal& frmNoLocal() { return gSlot.get(); }
-bool frmNoLocalLoaded() { return gSlot.loaded(); }
+FrmNoLocal& frmNoLocal() {
+    return gSlot.get();
+}
+bool frmNoLocalLoaded() {
+    return gSlot.loaded();
+}

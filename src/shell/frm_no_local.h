@@ -9,7 +9,7 @@
 
 class FrmNoLocal : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmNoLocal();
 
     QGroupBox* Frame1 = nullptr;
@@ -18,7 +18,7 @@ public:
 
     [[noreturn]] void cmdExit_Click();
 
-protected:
+  protected:
     void Form_Load() override;
     // The Close box, or the window unloaded by code: the user is told, then the program ends.
     bool Form_Unload() override;

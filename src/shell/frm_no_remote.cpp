@@ -19,9 +19,17 @@ FrmNoRemote::FrmNoRemote() : platform::Form("frmNoRemote") {
     FixSize(*top);
 }
 
-void FrmNoRemote::Form_Load() { platform::setMousePointer(platform::Pointer::Default); }
+void FrmNoRemote::Form_Load() {
+    platform::setMousePointer(platform::Pointer::Default);
+}
 
-void FrmNoRemote::cmdOK_Click() { Unload(); }
+void FrmNoRemote::cmdOK_Click() {
+    Unload();
+}
 
-FrmNoRemote& frmNoRemote() { return gSlot.get(); }
-bool frmNoRemoteLoaded() { return gSlot.loaded(); }
+FrmNoRemote& frmNoRemote() {
+    return gSlot.get();
+}
+bool frmNoRemoteLoaded() {
+    return gSlot.loaded();
+}

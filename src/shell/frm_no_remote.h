@@ -8,7 +8,7 @@
 
 class FrmNoRemote : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmNoRemote();
 
     QGroupBox* Frame1 = nullptr;
@@ -18,7 +18,7 @@ public:
 
     void cmdOK_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 };
 

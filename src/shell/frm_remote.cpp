@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
 #include "shell/dialog_helpers.h"
 #include "shell/frm_main.h"
-#include "shell/link_displays.h"
 #include "shell/remote_contact.h"
 
 namespace {
@@ -41,15 +41,8 @@ platform::Label* AddValueBox(QBoxLayout& layout, const QString& heading, platfor
 // SET contacts a unit again.
 void EnterLocalOnlyMode() {
     FrmMain& m = frmMain();
-    const std::pair<QAction*, bool> menus[] = {
-        {m.mnuFile, false},        {m.mnuPredeploy, true},    {m.mnuAccousticComm, false},
-        {m.MnuConfig, true},       {m.mnuConfigRemote, false}, {m.mnuConfigRange, false},
-        {m.mnuConfigSpeed, false}, {m.mnuDatalogger, false},  {m.mnuDiag, true},
-        {m.mnuDiagRemoteBatt, false}, {m.mnuTransfer, false}, {m.mnuHelp, true}};
-    for (const auto& [menu, enabled] : menus) menu->setEnabled(enabled);
-    m.UpDown1->setEnabled(true);
-    m.cmdRemoteSet->setEnabled(true);
-    m.StatusBar1->setPanel(2, "LOCAL COMMAND");
+    ShowMenuState(MenuMode::LocalOnly);
+    ShowLinkState("LOCAL COMMAND");
     gOnLine = true;
     gLocalOnly = true;
     gRemoteFound = false;
@@ -120,17 +113,23 @@ void FrmRemote::cmdSearch_Click() {
     gAttempts.run(SearchRemoteId);
 }
 
-void FrmRemote::cmdOK_Click() { Unload(); }
+void FrmRemote::cmdOK_Click() {
+    Unload();
+}
 
 bool FrmRemote::Form_Unload() {
     if (mProceed) return false;
-    const int answer = platform::MsgBox(kLocalOnlyWarning, platform::vbExclamation | platform::vbOKCancel,
-                                        "Kestrovin PC");
+    const int answer =
+        platform::MsgBox(kLocalOnlyWarning, platform::vbExclamation | platform::vbOKCancel, "Kestrovin PC");
     // The switch is made on either answer: behind a window kept open, the main window is local-only
     // already.
     EnterLocalOnlyMode();
     return answer == platform::vbCancel;
 }
 
-FrmRemote& frmRemote() { return gSlot.get(); }
-bool frmRemoteLoaded() { return gSlot.loaded(); }
+FrmRemote& frmRemote() {
+    return gSlot.get();
+}
+bool frmRemoteLoaded() {
+    return gSlot.loaded();
+}

@@ -10,7 +10,7 @@
 
 class FrmRemote : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmRemote();
 
     QGroupBox* Frame1 = nullptr;
@@ -34,7 +34,7 @@ public:
     // RETRY or SEARCH was chosen: closing must not switch to local-only mode.
     bool mProceed = false;
 
-protected:
+  protected:
     void Form_Load() override;
     bool Form_Unload() override;
 };

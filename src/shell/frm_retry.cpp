@@ -30,7 +30,9 @@ FrmRetry::FrmRetry() : platform::Form("frmRetry") {
     FixSize(*top);
 }
 
-void FrmRetry::Form_Load() { platform::setMousePointer(platform::Pointer::Default); }
+void FrmRetry::Form_Load() {
+    platform::setMousePointer(platform::Pointer::Default);
+}
 
 void FrmRetry::cmdRetry_Click() {
     Unload();
@@ -50,9 +52,17 @@ void FrmRetry::cmdComm_Click() {
 }
 
 // The run goes on without a modem; the Close box does the same.
-void FrmRetry::cmdDemo_Click() { Unload(); }
+void FrmRetry::cmdDemo_Click() {
+    Unload();
+}
 
-void FrmRetry::cmdExit_Click() { platform::EndProgram(); }
+void FrmRetry::cmdExit_Click() {
+    platform::EndProgram();
+}
 
-FrmRetry& frmRetry() { return gSlot.get(); }
-bool frmRetryLoaded() { return gSlot.loaded(); }
+FrmRetry& frmRetry() {
+    return gSlot.get();
+}
+bool frmRetryLoaded() {
+    return gSlot.loaded();
+}

@@ -10,7 +10,7 @@
 
 class FrmRetry : public platform::Form {
     Q_OBJECT
-public:
+  public:
     FrmRetry();
 
     QGroupBox* Frame1 = nullptr;
@@ -25,7 +25,7 @@ public:
     void cmdDemo_Click();
     [[noreturn]] void cmdExit_Click();
 
-protected:
+  protected:
     void Form_Load() override;
 };
 

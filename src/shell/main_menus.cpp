@@ -8,6 +8,7 @@
 #include "link/shared_state.h"
 #include "operations/battery.h"
 #include "operations/remote_status.h"
+#include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "release/range.h"
@@ -20,9 +21,6 @@
 #include "transfer/remote_buffer.h"
 
 namespace {
-
-// How long "&Send QTV Break" holds the line in the break state.
-constexpr float kBreakSeconds = 0.3f;
 
 // The bands whose transducers can send FSK release tones, as status panel 3 begins.
 bool BandSendsFskTones(const std::string& band) {
@@ -62,7 +60,7 @@ void FrmMain::mnuFileExit_Click() {
 // --- Predeployment
 
 void FrmMain::mnuPredeployBattery_Click() {
-    // Shows the battery capacity planner frmBattCalc, modeless.
+    frmBattCalc().Show();
 }
 void FrmMain::mnuPredeployModem_Click() {
     // Predeployment modem (gConfigTarget 3): ReadModemRegisters, then frmConfig, modeless.
@@ -81,8 +79,7 @@ void FrmMain::mnuAccCommSndReleaseCmd_Click() {
 }
 
 void FrmMain::mnuAccCommRange_Click() {
-    EnterCommandMode();
-    MeasureRange();
+    GetRange();
 }
 
 void FrmMain::mnuAccCommAutoRange_Click() {
@@ -95,11 +92,8 @@ void FrmMain::mnuAccCommStatus_Click() {
     gShowBufferMsg = false;
 }
 
-// The break lasts its time however the clock of the day runs meanwhile; the link mode stays as it is.
 void FrmMain::mnuAccCommQTVSend_Click() {
-    MSComm1->setBreak(true);
-    DelaySeconds(kBreakSeconds);
-    MSComm1->setBreak(false);
+    SendBreak();
     // The break stays on line and never passes GoOnline: a close held during it runs here.
     CarryOutHeldClose();
 }
@@ -135,14 +129,7 @@ void FrmMain::mnuDataloggerDisable_Click() {
 }
 
 void FrmMain::mnuDataloggerCheck_Click() {
-    EnterCommandMode();
-    gShowBufferMsg = true;
-    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
-    // A silent remote has had its window, which has settled the link's mode.
-    if (gNoRemoteResponse)
-        gNoRemoteResponse = false;
-    else
-        GoOnline();
+    CheckDataloggerBuffer();
 }
 
 void FrmMain::mnuDataloggerDownload_Click() {

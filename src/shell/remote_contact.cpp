@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/register_image.h"
 #include "link/shared_state.h"
@@ -25,7 +26,9 @@ constexpr int kMaxRemoteId = 99;
 
 enum RemoteType : int16_t { kPlainModem = 0, kRelease = 1, kBurnWireRelease = 2 };
 
-std::string RemoteCommand(const std::string& tail) { return "ATEC" + vb::Dec(gRemoteId) + tail; }
+// The type and status queries' reply time beyond the remote time-out.
+constexpr float kTypeMarginSeconds = 5.0f;
+constexpr float kStatusMarginSeconds = 5.0f;
 
 // A new remote ID or local power chosen since the last contact goes into the local modem first.
 bool WritePendingLinkSettings() {
@@ -57,39 +60,30 @@ void ApplyRemoteType(std::optional<int16_t> type) {
     gRemoteIsRelease = known && *type == kRelease;
     gRemoteIsBurnRelease = known && *type == kBurnWireRelease;
     const bool releaseCommands = gRemoteIsRelease || gRemoteIsBurnRelease;
-    FrmMain& m = frmMain();
-    m.mnuAccCommSndReleaseCmd->setEnabled(releaseCommands);
-    m.mnuAccCommChkReleaseStatus->setEnabled(releaseCommands);
+    ShowReleaseCommands(releaseCommands);
     gRemoteLowBatt = known && *type == kPlainModem ? 16.0f : 17.5f;
-}
-
-void EnableRemoteMenus() {
-    FrmMain& m = frmMain();
-    for (QAction* menu :
-         {m.mnuFile, m.mnuPredeployBattery, m.mnuAccousticComm, m.mnuConfigRemote, m.mnuConfigRange,
-          m.mnuConfigSpeed, m.mnuDatalogger, m.mnuDiag, m.mnuDiagRemoteBatt, m.mnuTransfer})
-        menu->setEnabled(true);
 }
 
 }  // namespace
 
 void DetectRemoteModem() {
-    gRemoteTimeout = static_cast<float>(vb::CInt(vb::Val(gRegText[7].str()))) * 0.5f + 2.0f;
+    gRemoteTimeout = RemoteTimeoutFromS7(vb::CInt(vb::Val(gRegText[7].str())));
     DisableMainMenus();
     frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
     if (!WritePendingLinkSettings()) return;
 
     const std::optional<std::string> typeReply =
-        AskRemoteUnit(RemoteCommand(":ER44"), gRemoteTimeout + 5.0f, 125);
+        AskRemoteUnit(RemoteCommand(gRemoteId, ":ER44"), gRemoteTimeout + kTypeMarginSeconds, 125);
     if (!typeReply) return;
     ApplyRemoteType(TypeFromReply(*typeReply));
 
-    std::optional<std::string> status = AskRemoteUnit(RemoteCommand(",EQ"), gRemoteTimeout + 5.0f, 200);
+    std::optional<std::string> status =
+        AskRemoteUnit(RemoteCommand(gRemoteId, ",EQ"), gRemoteTimeout + kStatusMarginSeconds, 200);
     if (!status) return;
     if (!ParseRemoteStatus(*status, gRemoteTimeout)) return;
 
     gRemoteFound = true;
-    EnableRemoteMenus();
+    ShowMenuState(MenuMode::RemoteFound);
     gRemoteRegsValid = true;
     gLocalOnly = false;
     frmMain().lblRemoteID->setForeColor(platform::kBlack);

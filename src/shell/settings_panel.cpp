@@ -3,12 +3,12 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "shell/frm_main.h"
-#include "shell/link_displays.h"
 #include "shell/remote_contact.h"
 
 namespace {
@@ -55,10 +55,13 @@ bool SetLocalBaud(int index) {
     return true;
 }
 
+// Writing the remote unit's rate register: its reply time beyond the remote time-out.
+constexpr float kRemoteBaudMarginSeconds = 5.0f;
+
 bool SetRemoteBaud(int index) {
     ShowWaiting();
-    if (!AskRemoteUnit("ATEC" + vb::Dec(gRemoteId) + ",EW04=" + vb::Dec(index + 1), gRemoteTimeout + 5.0f,
-                       145))
+    if (!AskRemoteUnit(RemoteCommand(gRemoteId, ",EW04=" + vb::Dec(index + 1)),
+                       gRemoteTimeout + kRemoteBaudMarginSeconds, 145))
         return false;
     gBaudIndex[2] = static_cast<int16_t>(index);
     return true;

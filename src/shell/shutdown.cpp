@@ -8,6 +8,7 @@
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
+#include "planner/frm_batt_calc.h"
 #include "release/frm_range.h"
 #include "shell/frm_aboutx.h"
 #include "shell/frm_exit.h"
@@ -41,19 +42,13 @@ struct OtherWindow {
 
 // Every window but the main one, in the order the end of the run closes them.
 const OtherWindow kOtherWindows[] = {
-    {frmAboutxLoaded, AsForm<&frmAboutx>},
-    {frmCommLoaded, AsForm<&frmComm>},
-    {frmExitLoaded, AsForm<&frmExit>},
-    {frmIDSelectLoaded, AsForm<&frmIDSelect>},
-    {frmNoLocalLoaded, AsForm<&frmNoLocal>},
-    {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
-    {frmRangeLoaded, AsForm<&frmRange>},
-    {frmRemoteLoaded, AsForm<&frmRemote>},
-    {frmRetryLoaded, AsForm<&frmRetry>},
-    {frmSplashLoaded, AsForm<&frmSplash>},
-    {frmDLTimeLoaded, AsForm<&frmDLTime>},
-    {frmDLingLoaded, AsForm<&frmDLing>},
-    {frmEmptydataloggerLoaded, AsForm<&frmEmptydatalogger>},
+    {frmAboutxLoaded, AsForm<&frmAboutx>},     {frmCommLoaded, AsForm<&frmComm>},
+    {frmExitLoaded, AsForm<&frmExit>},         {frmIDSelectLoaded, AsForm<&frmIDSelect>},
+    {frmNoLocalLoaded, AsForm<&frmNoLocal>},   {frmNoRemoteLoaded, AsForm<&frmNoRemote>},
+    {frmRangeLoaded, AsForm<&frmRange>},       {frmRemoteLoaded, AsForm<&frmRemote>},
+    {frmRetryLoaded, AsForm<&frmRetry>},       {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmBattCalcLoaded, AsForm<&frmBattCalc>}, {frmDLTimeLoaded, AsForm<&frmDLTime>},
+    {frmDLingLoaded, AsForm<&frmDLing>},       {frmEmptydataloggerLoaded, AsForm<&frmEmptydatalogger>},
     {frmWaitingLoaded, AsForm<&frmWaiting>},
 };
 

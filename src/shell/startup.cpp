@@ -8,6 +8,7 @@
 
 #include "config/frm_comm.h"
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/register_image.h"
 #include "link/shared_state.h"
@@ -43,13 +44,10 @@ int16_t RegNumber(int reg) {
     return vb::CInt(vb::Val(gRegText[reg].str()));
 }
 
-void LockMainWindow(FrmMain& m) {
+void LockMainWindow() {
     gOnLine = false;
     platform::setMousePointer(platform::Pointer::Hourglass);
-    for (QWidget* w : std::initializer_list<QWidget*>{m.UpDown2[0], m.UpDown2[1], m.UpDown1, m.UpDown3[0],
-                                                      m.UpDown3[1], m.cmdRemoteSet})
-        w->setEnabled(false);
-    DisableMainMenus();
+    ShowMenuState(MenuMode::Starting);
 }
 
 // Sends the escape and listens for it: a modem in command mode with echo on repeats it.
@@ -241,13 +239,18 @@ bool LimitLocalRate(FrmMain& m) {
     return true;
 }
 
+// Writing the remote unit's fallback rate: its reply time beyond the remote time-out.
+constexpr float kFallbackMarginSeconds = 5.0f;
+
 // False when the remote unit was silent: its window has taken over.
 bool LimitRemoteRate(FrmMain& m) {
     platform::MsgBox(std::string("Remote modem set to transmit high speed") + vb::vbCrLf +
                      "modulation.  Local modem is not DXQ-460" + vb::vbCrLf +
                      "series with coprocessor. Setting remote to" + vb::vbCrLf + "800 bits/sec");
     EnterCommandMode();
-    if (!AskRemoteUnit("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + 5.0f, 145)) return false;
+    // This line has always gone out in lower case.
+    if (!AskRemoteUnit("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + kFallbackMarginSeconds, 145))
+        return false;
     TakeFallbackRate(m, 1);
     return true;
 }
@@ -279,8 +282,7 @@ void AbandonStartup() {
 
 void OfferRetry(FrmMain& m) {
     m.StatusBar1->setPanel(1, "DEMO");
-    m.mnuPredeploy->setEnabled(true);
-    m.mnuPredeployModem->setEnabled(false);
+    ShowMenuState(MenuMode::Demo);
     frmRetry().ShowModal();
 }
 
@@ -312,7 +314,7 @@ void RunStartup() {
         return;
     }
     FrmMain& m = frmMain();
-    LockMainWindow(m);
+    LockMainWindow();
     ProbeLocalModem(m);
     if (!gLocalModemFound) {
         OfferRetry(m);

@@ -2,11 +2,11 @@
 
 #include <QString>
 
+#include "link/main_view.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/dialogs.h"
 #include "transfer/common_dialog.h"
-#include "transfer/transfer_view.h"
 
 namespace {
 
@@ -32,6 +32,10 @@ void ToggleCapture() {
         StopCapture();
     else
         StartCapture();
+}
+
+void EnableMainControls() {
+    ShowMenuState(MenuMode::MainControls);
 }
 
 void StopCapture() {

@@ -6,3 +6,8 @@
 void ToggleCapture();
 // Ends the capture, keeping what the file holds.
 void StopCapture();
+
+// Gives back the main window's eight top-level menus, the remote-ID SET and up-down, and both sides'
+// bit-rate and power SET buttons and up-downs, after an operation took them away; nothing else (no status
+// text, no timer, no mode).
+void EnableMainControls();

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "transfer/frm_waiting.h"
 #include "transfer/remote_buffer.h"
-#include "transfer/transfer_view.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr int16_t kClearReplyLength = 2;
 // Remote S15: 2 has the unit log what it receives, 1 not.
 void SwitchRemoteDatalogger(bool on) {
     EnterCommandMode();
-    ShowLinkStateText("WAITING FOR RESPONSE");
-    const std::string command = "ATEC" + vb::Dec(gRemoteId) + ",EW15=" + (on ? "2" : "1");
+    ShowLinkState("WAITING FOR RESPONSE");
+    const std::string command = RemoteCommand(gRemoteId, std::string(",EW15=") + (on ? "2" : "1"));
     if (!AskRemoteUnit(command, gRemoteTimeout + kSwitchMargin, kSwitchReplyLength)) return;
     ShowDataloggerSwitch(on);
     GoOnline();
@@ -67,7 +67,7 @@ void DisableRemoteDatalogger() {
 void ClearRemoteBuffer() {
     if (!ConfirmClear()) return;
     EnterCommandMode();
-    ShowLinkStateText("WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     WaitingWindow waiting;
     const BufferReply reply =
         AskBufferCommand("AT$BC" + vb::Dec(gRemoteId), gRemoteTimeout + kClearMargin, kClearReplyLength);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
@@ -17,7 +18,6 @@
 #include "transfer/frm_dling.h"
 #include "transfer/frm_emptydatalogger.h"
 #include "transfer/remote_buffer.h"
-#include "transfer/transfer_view.h"
 
 namespace {
 

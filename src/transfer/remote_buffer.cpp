@@ -5,11 +5,11 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
-#include "shell/frm_main.h"
 
 namespace {
 
@@ -59,13 +59,6 @@ BufferCountReply ReadBufferCount(std::string_view reply, float capacity) {
     return read;
 }
 
-void ShowBufferFill(double percent) {
-    QProgressBar& gauge = *frmMain().ProgressBar2;
-    const double held =
-        std::clamp(percent, static_cast<double>(gauge.minimum()), static_cast<double>(gauge.maximum()));
-    gauge.setValue(static_cast<int>(std::lround(held)));
-}
-
 BufferReply AskBufferCommand(const std::string& command, float seconds, int16_t count) {
     SendCommand(command);
     std::string reply = WaitForResponse(seconds, count);
@@ -76,7 +69,7 @@ BufferReply AskBufferCommand(const std::string& command, float seconds, int16_t 
 }
 
 BufferCheck CheckRemoteBuffer(float timeout, bool showBox) {
-    frmMain().StatusBar1->setPanel(2, "WAITING FOR RESPONSE");
+    ShowLinkState("WAITING FOR RESPONSE");
     const BufferReply reply = AskBufferCommand("AT$BN" + vb::Dec(gRemoteId), timeout, kCountReplyLength);
     if (reply.answer == BufferAnswer::LocalSilent) {
         LocalModemLost(reply.text);
@@ -95,4 +88,15 @@ BufferCheck CheckRemoteBuffer(float timeout, bool showBox) {
         platform::MsgBox("There are " + vb::CStr(read.shown) + " Bytes Stored in the Remote Buffer.",
                          platform::vbInformation, "Check Remote Buffer");
     return read.count ? BufferCheck::Read : BufferCheck::Unreadable;
+}
+
+void CheckDataloggerBuffer() {
+    EnterCommandMode();
+    gShowBufferMsg = true;
+    CheckRemoteBuffer(gRemoteTimeout, gShowBufferMsg);
+    // A silent remote has had its window, which has settled the link's mode.
+    if (gNoRemoteResponse)
+        gNoRemoteResponse = false;
+    else
+        GoOnline();
 }

@@ -34,6 +34,5 @@ enum class BufferCheck {
 // gauge, and shows the count when `showBox`. The caller has put the modem in command mode and returns it on
 // line, unless gNoRemoteResponse is set: the remote was silent and ShowNoRemote has already run.
 BufferCheck CheckRemoteBuffer(float timeout, bool showBox);
-
-// Sets the datalogger fill gauge to `percent` of the capacity, held inside the gauge's range.
-void ShowBufferFill(double percent);
+// Datalogger > Check Remote Buffer: from on line, the count shown in a box, back on line.
+void CheckDataloggerBuffer();

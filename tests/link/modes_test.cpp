@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/main_view.h"
 #include "link_fixture.h"
 #include "platform/mouse_pointer.h"
 #include "shell/frm_no_remote.h"

@@ -11,25 +11,23 @@
 #include <QTemporaryDir>
 
 #include "link_fixture.h"
+#include "settings_file_bytes.h"
 
 namespace link_tests {
 namespace {
 
+// The link lines alone: the planner's lines are the planner's tests.
 class SettingsFile : public LinkFixture {
   protected:
-    SettingsFile() { InitGlobals(); }
+    SettingsFile() : ownerBefore_(SetConfigLinesOwner({})) { InitGlobals(); }
+    ~SettingsFile() override { SetConfigLinesOwner(ownerBefore_); }
 
-    static void putFile(const std::string& bytes) {
-        QFile file(kConfigFileName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    static std::string fileBytes() {
-        QFile file(kConfigFileName);
-        if (!file.open(QIODevice::ReadOnly)) return "<no file>";
-        return file.readAll().toStdString();
-    }
+    static void putFile(const std::string& bytes) { testing_support::PutConfigFile(bytes); }
+    static std::string fileBytes() { return testing_support::ConfigFileBytes(); }
     QStringList filesInFolder() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
+
+  private:
+    ConfigLinesOwner ownerBefore_;
 };
 
 TEST_F(SettingsFile, WithoutAFileTheStartValuesStayAndTheEndOfTheRunCreatesIt) {
@@ -127,6 +125,20 @@ TEST_F(SettingsFile, ATypedTextCannotStartALineOfItsOwn) {
     ASSERT_TRUE(WriteConfigLines({line}));
     ReadConfigFile();
     EXPECT_EQ(gPCBaudIndex, 2);
+}
+
+TEST_F(SettingsFile, TheEndOfARunWritesTheOwnersLinesAfterTheLinkLinesBetweenItsOpenAndClose) {
+    std::vector<std::string> calls;
+    SetConfigLinesOwner({[&] { calls.push_back("open, file: " + fileBytes()); },
+                         [&] {
+                             calls.push_back("lines");
+                             return std::vector<std::string>{"Temp= 21", "Custom=x"};
+                         },
+                         [&] { calls.push_back("close, file: " + fileBytes()); }});
+    WriteConfigFile();
+    const std::string written =
+        "PORT=1\r\nPCBAUD=2\r\nRNGUNIT=1\r\nSOUNDSPD=1500.\r\nSPDUNIT=0\r\nTemp= 21\r\nCustom=x\r\n";
+    EXPECT_EQ(calls, (std::vector<std::string>{"open, file: <no file>", "lines", "close, file: " + written}));
 }
 
 // Lets no file grow beyond `bytes` while it lives, so a write fails part-way even for root.

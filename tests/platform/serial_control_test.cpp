@@ -1,19 +1,19 @@
 // Input, InputLen and InBufferCount over a transport that delivers bytes when the test says so.
-#include <gtest/gtest.h>
-
 #include "platform/serial_control.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 class FakeTransport : public platform::SerialControl {
-public:
+  public:
     std::string arriving;
     std::string written;
     bool failOpen = false;
     bool refuseSettings = false;
     bool deviceOpen = false;
 
-protected:
+  protected:
     void openDevice() override {
         if (failOpen) throw platform::SerialError("busy");
         deviceOpen = true;

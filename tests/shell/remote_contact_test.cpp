@@ -1,7 +1,7 @@
 // Contacting the remote unit on the simulated modem: the command lines sent, the waits, what the type and
 // status replies leave behind, and the retries and searches of the window that a silent unit opens.
 // The simulated modem first: its header must not meet Qt's keyword macros.
-#include "sim_fixture.h"
+#include "shell/remote_contact.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 #include "shell/frm_remote.h"
-#include "shell/remote_contact.h"
+#include "sim_fixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using Lines = std::vector<std::string>;
 // The local modem prepared as the start-up leaves it: port open, command mode, its registers in the
 // image, pointed at unit 7 at full power.
 class RemoteContact : public testing_support::SimFixture {
-protected:
+  protected:
     RemoteContact() {
         InitGlobals();
         OpenCommPort();
@@ -69,7 +69,7 @@ protected:
         EXPECT_EQ(frmMain().StatusBar1->panel(2), "ON LINE");
     }
 
-private:
+  private:
     std::map<std::string, std::string> answers_;
 };
 
@@ -206,7 +206,7 @@ TEST_F(RemoteContact, ContactAfterLocalOnlyModeGivesTheRemoteFunctionsBack) {
 // --- the search
 
 class Search : public RemoteContact {
-protected:
+  protected:
     Search() {
         modem.removeRemote(7);
         modem.addRemote(17);
@@ -241,7 +241,7 @@ TEST_F(Search, AnIdThatCannotBeTrustedCountsAsNoAnswer) {
 // --- retries from the remote window
 
 class RemoteWindow : public RemoteContact {
-protected:
+  protected:
     RemoteWindow() {
         modem.remote(7).silent = true;
         modem.addRemote(17);

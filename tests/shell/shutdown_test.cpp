@@ -25,6 +25,7 @@
 
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
+#include "planner/frm_batt_calc.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "release/frm_range.h"
@@ -304,6 +305,23 @@ TEST_F(Shutdown, LoadedWindowsAreClosedAndUnloadedOnesLeftAlone) {
     // Touching frmRemote would load it, and its unload would switch to local-only mode with a box.
     EXPECT_FALSE(frmRemoteLoaded());
     EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(Shutdown, ThePlannerOpenedFromItsMenuIsClosedAndItsInputsKeptInTheFullForm) {
+    start();
+    frmMain().mnuPredeployBattery_Click();
+    ASSERT_TRUE(frmBattCalcLoaded());
+    EXPECT_TRUE(frmBattCalc().isVisible());
+    frmBattCalc().txtDays->setText("45");
+    gNoShowExit = kVbTrue;
+    frmMain().Unload(platform::vbFormControlMenu);
+
+    EXPECT_FALSE(frmBattCalcLoaded());
+    const auto lines = ReadConfigLines();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 23u);
+    EXPECT_EQ((*lines)[6], "Days=45");
+    EXPECT_EQ(lines->back(), "PLevel= 1");
 }
 
 // --- the warning window itself

@@ -1,8 +1,6 @@
 // The five start-up and warning windows on their own: captions, what they show, where each button and
 // the Close box lead, and the local-only mode that ignoring a silent remote leaves behind.
 // The simulated modem first: its header must not meet Qt's keyword macros.
-#include "sim_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,6 +27,7 @@
 #include "shell/frm_remote.h"
 #include "shell/frm_retry.h"
 #include "shell/startup.h"
+#include "sim_fixture.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ const std::string kLocalOnlyBox =
     "You must select a Remote ID for all other functions ";
 
 class StartDialogs : public testing_support::PlatformFixture {
-protected:
+  protected:
     StartDialogs() { platform::setSerialFactory(&serials); }
     ~StartDialogs() override {
         dialogs.verifyAllUsed();
@@ -84,9 +83,9 @@ TEST_F(StartDialogs, CaptionsAreExactTrailingBlanksIncluded) {
 }
 
 TEST_F(StartDialogs, EveryWindowBringsBackTheNormalPointerWhenItLoads) {
-    const std::vector<std::function<void()>> loads = {
-        [] { frmRetry(); }, [] { frmIDSelect(); }, [] { frmRemote(); }, [] { frmNoLocal(); },
-        [] { frmNoRemote(); }};
+    const std::vector<std::function<void()>> loads = {[] { frmRetry(); }, [] { frmIDSelect(); },
+                                                      [] { frmRemote(); }, [] { frmNoLocal(); },
+                                                      [] { frmNoRemote(); }};
     for (const auto& load : loads) {
         platform::setMousePointer(platform::Pointer::Hourglass);
         load();
@@ -131,15 +130,15 @@ struct Expected {
     bool enabled;
 };
 const std::vector<Expected> kLocalOnlyMenus = {
-    {&FrmMain::mnuFile, false},           {&FrmMain::mnuPredeploy, true},
-    {&FrmMain::mnuAccousticComm, false},  {&FrmMain::MnuConfig, true},
-    {&FrmMain::mnuConfigRemote, false},   {&FrmMain::mnuConfigRange, false},
-    {&FrmMain::mnuConfigSpeed, false},    {&FrmMain::mnuDatalogger, false},
-    {&FrmMain::mnuDiag, true},            {&FrmMain::mnuDiagRemoteBatt, false},
-    {&FrmMain::mnuTransfer, false},       {&FrmMain::mnuHelp, true}};
+    {&FrmMain::mnuFile, false},          {&FrmMain::mnuPredeploy, true},
+    {&FrmMain::mnuAccousticComm, false}, {&FrmMain::MnuConfig, true},
+    {&FrmMain::mnuConfigRemote, false},  {&FrmMain::mnuConfigRange, false},
+    {&FrmMain::mnuConfigSpeed, false},   {&FrmMain::mnuDatalogger, false},
+    {&FrmMain::mnuDiag, true},           {&FrmMain::mnuDiagRemoteBatt, false},
+    {&FrmMain::mnuTransfer, false},      {&FrmMain::mnuHelp, true}};
 
 class LocalOnlyMode : public StartDialogs {
-protected:
+  protected:
     LocalOnlyMode() {
         FrmMain& m = frmMain();
         for (const Expected& e : kLocalOnlyMenus) (m.*e.menu)->setEnabled(!e.enabled);
@@ -323,7 +322,7 @@ TEST_F(StartDialogs, RetryExitEndsAtOnce) {
 // --- frmRetry with a modem that wakes up
 
 class RetryStartup : public testing_support::SimFixture {
-protected:
+  protected:
     RetryStartup() {
         InitGlobals();
         OpenCommPort();
@@ -341,7 +340,8 @@ protected:
     std::vector<double> probes() const {
         std::vector<double> times;
         for (const auto& e : modem.transcript().events())
-            if (e.kind == modemsim::TranscriptEvent::Kind::HostRaw && e.text == "+++") times.push_back(e.time);
+            if (e.kind == modemsim::TranscriptEvent::Kind::HostRaw && e.text == "+++")
+                times.push_back(e.time);
         return times;
     }
 };
@@ -358,7 +358,8 @@ TEST_F(RetryStartup, RetriesUntilTheModemAnswersWithoutNesting) {
         --depth;
     });
     InitializeModems();
-    EXPECT_EQ(dialogs.modals(), (std::vector<std::string>{"frmRetry", "frmRetry", "frmRetry", "frmIDSelect"}));
+    EXPECT_EQ(dialogs.modals(),
+              (std::vector<std::string>{"frmRetry", "frmRetry", "frmRetry", "frmIDSelect"}));
     // Each new window opens from the attempt of the first one's Retry, never from inside the previous one.
     EXPECT_EQ(deepest, 2);
     // Whatever a waking modem sends in the first 3 s is read and dropped before the next probe.

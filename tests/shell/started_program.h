@@ -1,8 +1,8 @@
 #pragma once
 // The program against the simulated modem (the fixture runs each test in a folder of its own, where the
-// settings file is written at the end of a run). start() runs the whole start-up to the terminal on line with unit 7; a test
-// arranges faults on `modem` before it.
-// The simulated modem first: its header must not meet Qt's keyword macros.
+// settings file is written at the end of a run). start() runs the whole start-up to the terminal on line with
+// unit 7; a test arranges faults on `modem` before it. The simulated modem first: its header must not meet
+// Qt's keyword macros.
 // clang-format off
 #include "sim_fixture.h"
 // clang-format on

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // The per-user settings store, in memory.
 class MemorySettings : public platform::SettingsStore {
-public:
+  public:
     std::string get(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& fallback) override {
         auto it = values_.find({app, section, key});
@@ -24,13 +24,13 @@ public:
         values_[{app, section, key}] = value;
     }
 
-private:
+  private:
     std::map<std::tuple<std::string, std::string, std::string>, std::string> values_;
 };
 
 // Ending the program throws, so the test goes on and can look at what happened.
 class ThrowingEnder : public platform::ProgramEnder {
-public:
+  public:
     [[noreturn]] void terminate() override { throw platform::ProgramEnded(); }
 };
 

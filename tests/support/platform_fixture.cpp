@@ -2,10 +2,12 @@
 
 #include <QDir>
 
+#include "link/link_events.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/mouse_pointer.h"
+#include "shell/shell_link_events.h"
 
 namespace testing_support {
 
@@ -17,6 +19,7 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
     platform::setSettingsStore(&settings);
     platform::setProgramEnder(&ender);
     platform::setMousePointer(platform::Pointer::Default);
+    InstallShellLinkEvents();
     ResetSharedState();
 }
 
@@ -25,6 +28,7 @@ PlatformFixture::~PlatformFixture() {
     platform::FormRegistry::instance().resetAll();
     open_files::CloseAll();
     platform::setMousePointer(platform::Pointer::Default);
+    setLinkEvents(nullptr);
     platform::setClock(nullptr);
     platform::setDialogs(nullptr);
     platform::setFileDialogs(nullptr);

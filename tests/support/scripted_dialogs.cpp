@@ -51,7 +51,8 @@ std::vector<std::string> ScriptedDialogs::boxTexts() const {
 
 void ScriptedDialogs::verifyAllUsed() const {
     EXPECT_TRUE(boxAnswers_.empty()) << boxAnswers_.size() << " box answers unused";
-    for (const auto& [name, s] : modalScripts_) ADD_FAILURE() << "expected modal window " << name << " never shown";
+    for (const auto& [name, s] : modalScripts_)
+        ADD_FAILURE() << "expected modal window " << name << " never shown";
 }
 
 }  // namespace testing_support

@@ -18,7 +18,7 @@ struct ShownBox {
 };
 
 class ScriptedDialogs : public platform::Dialogs {
-public:
+  public:
     using ModalScript = std::function<void(platform::Form&)>;
 
     int messageBox(const std::string& text, int style, const std::string& title) override;
@@ -37,7 +37,7 @@ public:
     // Fails the test when a queued answer or modal script was left unused.
     void verifyAllUsed() const;
 
-private:
+  private:
     std::deque<int> boxAnswers_;
     std::deque<std::pair<std::string, ModalScript>> modalScripts_;
     std::vector<std::pair<std::string, ModalScript>> standing_;

@@ -13,7 +13,7 @@ struct VirtualClock::TimerEntry {
 };
 
 class VirtualClock::Engine : public platform::TimerEngine {
-public:
+  public:
     Engine(VirtualClock& clock, long id, std::function<void()> fire) : clock_(clock), id_(id) {
         entry_.fire = std::move(fire);
         clock_.timers_[id_] = &entry_;
@@ -26,7 +26,7 @@ public:
     }
     void stop() override { entry_.armed = false; }
 
-private:
+  private:
     VirtualClock& clock_;
     long id_;
     TimerEntry entry_;
@@ -34,7 +34,9 @@ private:
 
 VirtualClock::VirtualClock(double startTimeOfDay) : startTimeOfDay_(startTimeOfDay) {}
 
-double VirtualClock::timeOfDay() const { return std::fmod(startTimeOfDay_ + now_, 86400.0); }
+double VirtualClock::timeOfDay() const {
+    return std::fmod(startTimeOfDay_ + now_, 86400.0);
+}
 
 std::unique_ptr<platform::TimerEngine> VirtualClock::makeTimer(std::function<void()> fire) {
     return std::make_unique<Engine>(*this, nextId_++, std::move(fire));

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class VirtualClock : public platform::Clock {
-public:
+  public:
     // The tick by which one doEvents moves time when nothing falls due sooner.
     static constexpr double kTick = 0.005;
 
@@ -30,7 +30,7 @@ public:
     // How many doEvents calls ran (a wait that never processes events shows here).
     long doEventsCalls() const { return doEventsCalls_; }
 
-private:
+  private:
     struct TimerEntry;
     class Engine;
     double nextDue() const;

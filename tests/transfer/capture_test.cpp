@@ -5,7 +5,6 @@
 
 #include "modem-sim/replies.h"
 #include "transfer/common_dialog.h"
-#include "transfer/transfer_view.h"
 #include "transfer_fixture.h"
 
 namespace transfer_test {

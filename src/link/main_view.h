@@ -1,0 +1,72 @@
+#pragma once
+// How the link and the operations put what they read on the main window. Declared here, below them,
+// and implemented by the shell (src/shell/main_view.cpp), so no operation reaches into the window's
+// controls. A new display is a new declaration in its group here and its body in main_view.cpp.
+#include <cstdint>
+#include <string>
+
+// --- link state and status bar
+// Status panel 2: "COMMAND", "ON LINE", "WAITING FOR RESPONSE", ...
+void ShowLinkState(const std::string& text);
+
+// --- terminal
+// Appends received or sent text to the terminal, as it came.
+void AppendToTerminal(const std::string& text);
+// Replaces the terminal's whole text.
+void ShowTerminalText(const std::string& text);
+
+// --- results
+// The two ends of the acoustic link, as the voltage displays and checks name them.
+inline constexpr int16_t kLocalSide = 0;
+inline constexpr int16_t kRemoteSide = 1;
+// The battery voltage of one side: its text, and red when it is low (black otherwise).
+void ShowVoltageText(int16_t side, const std::string& text);
+void ShowVoltageLow(int16_t side, bool low);
+// The voltage text as shown now (a check judges what it has just shown).
+std::string ShownVoltageText(int16_t side);
+// The range, already in the chosen unit.
+void ShowRange(const std::string& text);
+// The signal bar shows 89 less the receiver's gain figure, held inside the bar's range.
+void ShowSignalLevel(int agc);
+// The relative speed in knots, shown in the chosen unit ("0.0 Kts" or "0.0 Km/H").
+void ShowRelativeSpeed(double knots);
+// The remote datalogger's fill gauge, in percent (held inside the gauge's range).
+void ShowBufferFill(double percent);
+
+// --- settings panel mirrors (the remote unit's column, as its status reported it)
+void ShowRemoteBitRate(int16_t index);
+void ShowRemotePower(int16_t level);
+// A power level as the modems count it (1 to 8): "FULL", or 3 dB less for each step below; "" for a level
+// that is not known (0 after a new remote ID, before its status).
+std::string PowerLevelText(int level);
+
+// --- menus and operation controls (which item is on in which state: the table in src/shell/menu_states.cpp)
+enum class MenuMode {
+    Start,        // the program's start values
+    Locked,       // the eight top-level menus off, while the start-up or a contact talks to the modem
+    Starting,     // as Locked, and the settings panel's up-downs off while the start-up reads the modem
+    CommandMode,  // an operation talks to the modem: the menus and every control that could start another off
+    OnLine,       // back on line: the menus and those controls on again
+    LocalOnly,    // no remote unit: only the local modem's own functions and the remote-ID setting
+    RemoteFound,  // a remote unit answered: its menus on
+    Demo,         // no local modem: only the pre-deployment menu, without its modem item
+    MainControls,  // the eight top-level menus and the settings panel's SET buttons and up-downs back on,
+                   // nothing else (the end of a file upload)
+};
+void ShowMenuState(MenuMode state);
+// The eight top-level menus off (MenuMode::Locked).
+void DisableMainMenus();
+// The release items follow the remote unit's kind: on for a release or a burn-wire release.
+void ShowReleaseCommands(bool on);
+// Chat mode: "&Enable Chat Mode" / "&Disable Chat Mode" carry the mark, gChatMode follows.
+void SetChatMode(bool on);
+// Command view: "Enable " / "Disable" carry the mark, gViewCommands follows.
+void SetCommandView(bool on);
+// The remote datalogger's switch as its status reported it: exactly one of Enable / Disable offered.
+void ShowDataloggerSwitch(bool on);
+
+// --- capture, remote buffer and datalogger download
+// Status panel 4: "CAPTURE ON" or "CAPTURE OFF" while on line; in command mode it stays empty.
+void ShowCaptureState(bool on);
+// The receive tick and the input line run while the modem stays in command mode (a download).
+void ReceiveInCommandMode();
