@@ -61,6 +61,8 @@ enum class MenuMode {
     RemoteFound,  // a remote unit answered: its menus on
     Demo,         // no local modem: only the pre-deployment menu, without its modem item
     ConfigurationClosed,  // the register dialog closed in command mode: the way back to it and the remote ID
+    MainControls,  // the eight top-level menus and the settings panel's SET buttons and up-downs back on,
+                   // nothing else (the end of a file upload)
 };
 void ShowMenuState(MenuMode state);
 // The eight top-level menus off (MenuMode::Locked).
@@ -101,3 +103,8 @@ bool MainWindowClosing();
 void ShowFrequencyBand(const std::string& panelText);
 // The main window takes no input while the serial configuration window is open.
 void EnableMainWindow(bool on);
+// --- capture, remote buffer and datalogger download
+// Status panel 4: "CAPTURE ON" or "CAPTURE OFF" while on line; in command mode it stays empty.
+void ShowCaptureState(bool on);
+// The receive tick and the input line run while the modem stays in command mode (a download).
+void ReceiveInCommandMode();

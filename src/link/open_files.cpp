@@ -1,6 +1,7 @@
 #include "link/open_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <memory>
 
@@ -25,16 +26,33 @@ void closeAtProgramEnd() {
     (void)registered;
 }
 
-}  // namespace
-
-bool Open(int number, const QString& path) {
+bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
     if (find(number)) return false;
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
+    if (!file->open(mode | QIODevice::Unbuffered)) return false;
     closeAtProgramEnd();
     files()[number] = std::move(file);
     return true;
+}
+
+}  // namespace
+
+bool Open(int number, const QString& path) {
+    return openAs(number, path, QIODevice::ReadWrite);
+}
+
+bool Create(int number, const QString& path) {
+    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+bool IsOpenAs(int number, const QString& path) {
+    const QFile* file = find(number);
+    if (!file) return false;
+    const QFileInfo open(file->fileName());
+    const QFileInfo other(path);
+    // Both exist when they are the same file: the canonical forms settle spelling and links.
+    return other.exists() && open.canonicalFilePath() == other.canonicalFilePath();
 }
 
 bool Append(int number, std::string_view bytes) {

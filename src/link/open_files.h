@@ -13,6 +13,11 @@ enum FileNumber : int { kSendFile = 1, kCaptureFile = 2, kDownloadFile = 3 };
 // Opens `path` as file `number` for reading, and for writing at its end, creating it when it is missing (an
 // existing file keeps its content). False when it cannot be opened or the number is already in use.
 bool Open(int number, const QString& path);
+// Opens `path` as file `number` for writing from its start: an existing file is emptied, a missing one
+// created. False when it cannot be, or the number is already in use; an existing file then keeps its content.
+bool Create(int number, const QString& path);
+// True when `path` names the file open as `number` (also through another spelling or a link).
+bool IsOpenAs(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
 bool Append(int number, std::string_view bytes);
 // The file's length in bytes; -1 when the number is not open.

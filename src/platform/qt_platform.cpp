@@ -5,6 +5,7 @@ namespace platform {
 QtPlatform::QtPlatform() {
     setClock(&clock_);
     setDialogs(&dialogs_);
+    setFileDialogs(&fileDialogs_);
     setSettingsStore(&settings_);
     setSerialFactory(&serial_);
     setProgramEnder(&ender_);
@@ -14,6 +15,7 @@ QtPlatform::~QtPlatform() {
     setProgramEnder(nullptr);
     setSerialFactory(nullptr);
     setSettingsStore(nullptr);
+    setFileDialogs(nullptr);
     setDialogs(nullptr);
     setClock(nullptr);
 }

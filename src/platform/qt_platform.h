@@ -3,6 +3,7 @@
 // the windows before it goes: they hold timers and the serial control.
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_program_ender.h"
 #include "platform/qt_serial_control.h"
 #include "platform/qt_settings_store.h"
@@ -19,6 +20,7 @@ class QtPlatform {
   private:
     QtClock clock_;
     QtDialogs dialogs_;
+    QtFileDialogs fileDialogs_;
     QtSettingsStore settings_;
     QtSerialFactory serial_;
     QtProgramEnder ender_;

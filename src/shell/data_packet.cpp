@@ -1,19 +1,18 @@
 #include "shell/data_packet.h"
 
-#include <QApplication>
 #include <QProgressBar>
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "link/main_view.h"
-#include "link/modes.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
-#include "platform/form.h"
-#include "shell/frm_main.h"
+#include "transfer/capture.h"
+#include "transfer/datalogger_download.h"
+#include "transfer/frm_dling.h"
 
 namespace {
 
@@ -133,57 +132,25 @@ struct WriteFailures {
     bool download = false;
 };
 
-void stopCapture() {
-    gCaptureOn = false;
-    open_files::Close(open_files::kCaptureFile);
-    // In command mode the panel stays empty; the return on line shows the capture state.
-    if (gOnLine) frmMain().StatusBar1->setPanel(4, "CAPTURE OFF");
-}
-
-// Before any box: a tick that runs while the box is open must find the download over.
-void closeDownload() {
-    open_files::Close(open_files::kDownloadFile);
-    gDLDownload = false;
-    gDownloadActive = false;
-}
-
 void writePayload(std::string_view payload, WriteFailures& failed) {
     if (gCaptureOn && !open_files::Append(open_files::kCaptureFile, payload)) {
-        stopCapture();
+        StopCapture();
         failed.capture = true;
     }
-    if (gDLDownload && !open_files::Append(open_files::kDownloadFile, payload)) {
-        closeDownload();
+    // After a failed write the download takes nothing more: the file must not go on with a gap in it.
+    if (gDLDownload && !failed.download && !open_files::Append(open_files::kDownloadFile, payload))
         failed.download = true;
-    }
-}
-
-// The download window, when one is loaded.
-platform::Form* downloadWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<platform::Form*>(w);
-        if (form && form->formName() == "frmDLing" && form->isLoaded()) return form;
-    }
-    return nullptr;
 }
 
 void showDownloadProgress(int64_t bytes) {
-    platform::Form* window = downloadWindow();
-    auto* bar = window ? window->findChild<QProgressBar*>("ProgressBar1") : nullptr;
-    if (!bar) return;
-    bar->setValue(static_cast<int>(std::clamp<int64_t>(bytes, bar->minimum(), bar->maximum())));
-}
-
-// The end of a download whose file is already closed: the box, back on line, the window away.
-void announceDownloadEnd(const char* message, int style) {
-    platform::MsgBox(message, style);
-    GoOnline();
-    if (platform::Form* window = downloadWindow()) window->Hide();
+    if (!frmDLingLoaded()) return;
+    QProgressBar& bar = *frmDLing().ProgressBar1;
+    bar.setValue(static_cast<int>(std::clamp<int64_t>(bytes, bar.minimum(), bar.maximum())));
 }
 
 void reportWriteFailures(const WriteFailures& failed) {
     if (failed.capture) platform::MsgBox(kCaptureFailed, platform::vbExclamation);
-    if (failed.download) announceDownloadEnd(kDownloadFailed, platform::vbExclamation);
+    if (failed.download && gDownloadActive) EndDataloggerDownload(kDownloadFailed, platform::vbExclamation);
 }
 
 }  // namespace
@@ -226,6 +193,5 @@ void WatchDownload() {
     showDownloadProgress(length);
     // More than the count also ends it: the file never shrinks back to the count.
     if (length < 0 || length < gRemoteBufferBytes) return;
-    closeDownload();
-    announceDownloadEnd("Download Complete", platform::vbOKOnly);
+    EndDataloggerDownload("Download Complete", platform::vbOKOnly);
 }

@@ -27,6 +27,9 @@
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
 #include "shell/menu_states.h"
+#include "transfer/capture.h"
+#include "transfer/datalogger_control.h"
+#include "transfer/datalogger_download.h"
 #include "transfer/remote_buffer.h"
 
 namespace {
@@ -131,10 +134,10 @@ void FrmMain::mnuAutoConfig_Click() {
 // --- Datalogger
 
 void FrmMain::mnuDataloggerEnable_Click() {
-    // EnableRemoteDatalogger.
+    EnableRemoteDatalogger();
 }
 void FrmMain::mnuDataloggerDisable_Click() {
-    // DisableRemoteDatalogger.
+    DisableRemoteDatalogger();
 }
 
 void FrmMain::mnuDataloggerCheck_Click() {
@@ -142,10 +145,10 @@ void FrmMain::mnuDataloggerCheck_Click() {
 }
 
 void FrmMain::mnuDataloggerDownload_Click() {
-    // PrepareDataloggerDownload: the remote buffer into a log file.
+    PrepareDataloggerDownload();
 }
 void FrmMain::mnuDataloggerClear_Click() {
-    // ClearRemoteBuffer.
+    ClearRemoteBuffer();
 }
 
 // --- File Transfer
@@ -154,7 +157,7 @@ void FrmMain::mnuTransferUpload_Click() {
     // UploadFile: sends a file over the link.
 }
 void FrmMain::mnuTransferCapture_Click() {
-    // ToggleCapture: received data into a capture file, or back off.
+    ToggleCapture();
 }
 
 // --- Diagnostic

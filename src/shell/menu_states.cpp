@@ -80,6 +80,7 @@ const std::vector<MenuStateRow>& MenuStateTable() {
         {MenuMode::ConfigurationClosed,
          {{&M::mnuPredeploy, true}, {&M::MnuConfig, true}, {&M::mnuDiag, true}},
          {{ControlGroup::RemoteId, true}}},
+        {MenuMode::MainControls, mainMenus(true), {{ControlGroup::Operation, true}}},
     };
     return table;
 }

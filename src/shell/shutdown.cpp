@@ -32,6 +32,11 @@
 #include "shell/frm_remote.h"
 #include "shell/frm_retry.h"
 #include "shell/frm_splash.h"
+#include "transfer/datalogger_download.h"
+#include "transfer/frm_dl_time.h"
+#include "transfer/frm_dling.h"
+#include "transfer/frm_emptydatalogger.h"
+#include "transfer/frm_waiting.h"
 
 namespace {
 
@@ -55,6 +60,9 @@ const OtherWindow kOtherWindows[] = {
     {frmBattCalcLoaded, AsForm<&frmBattCalc>},
     {frmCommLoaded, AsForm<&frmComm>},
     {frmConfigLoaded, AsForm<&frmConfig>},
+    {frmDLingLoaded, AsForm<&frmDLing>},
+    {frmDLTimeLoaded, AsForm<&frmDLTime>},
+    {frmEmptydataloggerLoaded, AsForm<&frmEmptydatalogger>},
     {frmExitLoaded, AsForm<&frmExit>},
     {frmFSKCmdLoaded, AsForm<&frmFSKCmd>},
     {frmIDSelectLoaded, AsForm<&frmIDSelect>},
@@ -71,6 +79,7 @@ const OtherWindow kOtherWindows[] = {
     {frmRetryLoaded, AsForm<&frmRetry>},
     {frmSpeedLoaded, AsForm<&frmSpeed>},
     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmWaitingLoaded, AsForm<&frmWaiting>},
     // clang-format on
 };
 
@@ -108,6 +117,9 @@ bool FrmMain::Form_QueryUnload(int reason) {
 }
 
 bool FrmMain::Form_Unload() {
+    // A download cut short by the close keeps every payload that has reached the port.
+    if (gDownloadActive) Timer1_Timer();
+    CloseDownloadAtExit();
     // Without an open port (the start-up found none) nothing goes to the modem.
     if (MSComm1->portOpen()) RestoreLocalModemSettings();
     WriteConfigFile();

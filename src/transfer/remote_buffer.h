@@ -1,9 +1,38 @@
 #pragma once
 // The remote unit's data buffer: how full it is.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What a reply to "AT$BN" says.
+struct BufferCountReply {
+    double shown = 0;               // the number the count message shows
+    std::optional<int32_t> stored;  // what gRemoteBufferBytes becomes; nothing: it keeps its value
+    double fillPercent = 0;         // the gauge, before it is held inside its range
+    std::optional<int32_t> count;   // a count a download can go by: digits after "=", 0 to the capacity
+};
+BufferCountReply ReadBufferCount(std::string_view reply, float capacity);
+
+// A datalogger command's exchange: the wait for its first characters, then whatever follows within a second.
+enum class BufferAnswer { LocalSilent, RemoteSilent, Answered };
+struct BufferReply {
+    BufferAnswer answer;
+    std::string text;
+};
+// Shows nothing: the caller settles its own windows before the silent modem's.
+BufferReply AskBufferCommand(const std::string& command, float seconds, int16_t count);
+
+enum class BufferCheck {
+    LocalSilent,   // frmNoLocal has been shown
+    RemoteSilent,  // gNoRemoteResponse is set and ShowNoRemote has run
+    Unreadable,    // the reply gave no count a download can go by
+    Read,          // gRemoteBufferBytes holds the count this reply gave
+};
 
 // Asks the remote unit how many bytes its datalogger holds ("AT$BN"), sets gRemoteBufferBytes and the fill
 // gauge, and shows the count when `showBox`. The caller has put the modem in command mode and returns it on
 // line, unless gNoRemoteResponse is set: the remote was silent and ShowNoRemote has already run.
-void CheckRemoteBuffer(float timeout, bool showBox);
+BufferCheck CheckRemoteBuffer(float timeout, bool showBox);
 // Datalogger > Check Remote Buffer: from on line, the count shown in a box, back on line.
 void CheckDataloggerBuffer();

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "link/shared_state.h"
+#include "modem-sim/remote_unit.h"
 #include "modem_sim_process.h"
 #include "operations/frm_noise.h"
 #include "operations/frm_ping_test.h"
@@ -38,6 +40,7 @@
 #include "shell/frm_id_select.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
+#include "transfer/frm_dl_time.h"
 
 namespace {
 
@@ -376,6 +379,41 @@ TEST_F(Session, FskToolSendsAToneAndTransponds) {
     ASSERT_NE(tool, said.end());
     EXPECT_EQ(Lines(tool - 1, tool + 7),
               (Lines{"+++", "ATS51?", "ATS40?", "ATS7?", "AT%Q7000,A", "ATN7000", "ATO", "+++"}));
+}
+
+TEST_F(Session, DataloggerDownloadOverTheLine) {
+    // A unit sending at 15360 bit/s with 3000 bytes in its datalogger.
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "7=4", "--overhead",
+                                "0.5", "--range-m", "750", "--buffer-bytes", "3000", "--remote-reg", "4=13"});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    writeFile(storeFile(), "[Comms]\nCommPort=\" 1\"\n\n[Ports]\nCOM1=\"" + link.toStdString() + "\"\n");
+    dialogs.expectModal("frmIDSelect", [&](platform::Form&) {
+        frmIDSelect().txtID->setText("7");
+        frmIDSelect().cmdOK_Click();
+    });
+    ASSERT_NO_THROW(StartProgram());
+    FrmMain& main = frmMain();
+
+    // Datalogger > Download Remote Buffer, Continue, a log file.
+    main.mnuDataloggerDownload->trigger();
+    ASSERT_TRUE(frmDLTimeLoaded() && frmDLTime().isVisible());
+    EXPECT_EQ(frmDLTime().Label5->caption(), "There are  3000 Bytes Stored");
+    fileDialogs.choose(inWork("unit7.log").toStdString());
+    frmDLTime().Command1_Click();
+    EXPECT_TRUE(eventsUntil([] { return !gDownloadActive; }, 60.0));
+    EXPECT_EQ(fileBytes(inWork("unit7.log")), modemsim::sampleLog(3000));
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().back().text, "Download Complete");
+    EXPECT_EQ(main.StatusBar1->panel(2), "ON LINE");
+
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    EXPECT_TRUE(main.Unload(platform::vbFormControlMenu));
+    ASSERT_TRUE(modem.finish());
+    const Lines said = conversation(e2e::readTranscript(transcriptFile));
+    const Lines download{"+++", "AT$BN7", "at$bt7", "ATO"};
+    EXPECT_NE(std::search(said.begin(), said.end(), download.begin(), download.end()), said.end());
 }
 
 }  // namespace

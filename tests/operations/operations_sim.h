@@ -25,14 +25,8 @@ using Lines = std::vector<std::string>;
 class OperationsOnSim : public testing_support::SimFixture {
   protected:
     OperationsOnSim() {
-        InitGlobals();
-        OpenCommPort();
-        gRemoteId = 7;
-        gLocalAddress = 1;
-        gRemoteTimeout = 7.0f;  // S7 = 10 half-seconds
-        gRegText[7] = "010";
+        linkAfterStartUp();
         gRemoteLowBatt = 16.0f;
-        gRemoteFound = true;
         modem.setOnLine(true);
         modem.onCommand([this](const std::string& command) -> std::optional<std::string> {
             const auto it = answers.find(command);

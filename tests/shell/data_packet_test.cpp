@@ -23,6 +23,7 @@
 #include "platform/form.h"
 #include "scripted_serial.h"
 #include "shell/frm_main.h"
+#include "transfer/frm_dling.h"
 
 namespace {
 
@@ -284,20 +285,9 @@ TEST_F(ReceiveTick, DownloadIsOverBeforeItsBoxAndATickInsideItTouchesNothing) {
 }
 
 // The download window, as the download leaves it shown: its bar follows the file.
-class DownloadWindow : public platform::Form {
-  public:
-    DownloadWindow() : platform::Form("frmDLing") {
-        ProgressBar1 = new QProgressBar(this);
-        ProgressBar1->setObjectName("ProgressBar1");
-        load();
-    }
-    QProgressBar* ProgressBar1;
-};
-
 TEST_F(ReceiveTick, DownloadWindowShowsTheFileLengthAndGoesAtTheEnd) {
-    DownloadWindow window;
-    window.ProgressBar1->setRange(0, 10);
-    window.Show();
+    FrmDLing& window = frmDLing();
+    window.ShowForDownload(10);
     startDownload(10);
     tick(packet("1234"));
     EXPECT_EQ(window.ProgressBar1->value(), 4);

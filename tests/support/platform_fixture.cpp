@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "link/link_events.h"
+#include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/mouse_pointer.h"
@@ -14,6 +15,7 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
     QDir::setCurrent(workFolder_.path());
     platform::setClock(&clock);
     platform::setDialogs(&dialogs);
+    platform::setFileDialogs(&fileDialogs);
     platform::setSettingsStore(&settings);
     platform::setProgramEnder(&ender);
     platform::setMousePointer(platform::Pointer::Default);
@@ -24,10 +26,12 @@ PlatformFixture::PlatformFixture() : previousFolder_(QDir::currentPath()) {
 PlatformFixture::~PlatformFixture() {
     // Windows hold timers and serial controls that need the clock: they go first.
     platform::FormRegistry::instance().resetAll();
+    open_files::CloseAll();
     platform::setMousePointer(platform::Pointer::Default);
     setLinkEvents(nullptr);
     platform::setClock(nullptr);
     platform::setDialogs(nullptr);
+    platform::setFileDialogs(nullptr);
     platform::setSettingsStore(nullptr);
     platform::setProgramEnder(nullptr);
     QDir::setCurrent(previousFolder_);

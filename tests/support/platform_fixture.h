@@ -8,6 +8,7 @@
 
 #include "memory_settings.h"
 #include "scripted_dialogs.h"
+#include "scripted_file_dialogs.h"
 #include "virtual_clock.h"
 
 namespace testing_support {
@@ -19,6 +20,7 @@ class PlatformFixture : public ::testing::Test {
 
     VirtualClock clock;
     ScriptedDialogs dialogs;
+    ScriptedFileDialogs fileDialogs;
     MemorySettings settings;
     ThrowingEnder ender;
 

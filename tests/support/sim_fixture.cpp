@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/command_exchange.h"
+#include "link/shared_state.h"
 #include "platform/form.h"
 
 namespace testing_support {
@@ -20,6 +22,16 @@ SimFixture::~SimFixture() {
 
 void SimFixture::setCommPortSetting(int port) {
     settings.save("KestrovinPC", "Comms", "CommPort", " " + std::to_string(port));
+}
+
+void SimFixture::linkAfterStartUp() {
+    InitGlobals();
+    OpenCommPort();
+    gRemoteId = 7;
+    gLocalAddress = 1;
+    gRemoteTimeout = 7.0f;
+    gRegText[7] = "010";
+    gRemoteFound = true;
 }
 
 modemsim::RemoteUnit& SimFixture::useRemote(int id, modemsim::UnitType type) {

@@ -15,6 +15,9 @@ class SimFixture : public PlatformFixture {
 
     // The port number the program reads from the per-user store, written as the program keeps it (" 1").
     void setCommPortSetting(int port);
+    // The link as a finished start-up leaves it: port open, remote unit 7 found and reporting to this modem
+    // (ID 1), its replies within the remote time-out (S7 = 10 half-seconds).
+    void linkAfterStartUp();
     // Replaces the remote unit with one of this ID and type, and points the local modem at it (S14).
     modemsim::RemoteUnit& useRemote(int id, modemsim::UnitType type = modemsim::UnitType::Modem);
 

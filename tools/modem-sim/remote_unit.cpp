@@ -1,5 +1,7 @@
 #include "modem-sim/remote_unit.h"
 
+#include <algorithm>
+
 namespace modemsim {
 
 Registers defaultLocalRegisters() {
@@ -17,6 +19,14 @@ Registers defaultRemoteRegisters(int id, UnitType type) {
     regs[18] = id;
     regs[44] = static_cast<int>(type);
     return regs;
+}
+
+std::string sampleLog(long n) {
+    std::string log;
+    for (int line = 1; static_cast<long>(log.size()) < n; ++line)
+        log += "#" + std::to_string(line) + " T=12.4 P=101.3 D=" + std::to_string(100 + line % 50) + "\r\n";
+    log.resize(static_cast<size_t>(std::max(n, 0L)));
+    return log;
 }
 
 }  // namespace modemsim

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace modemsim {
 
@@ -30,6 +31,28 @@ enum class ReleaseConfirmation {
 Registers defaultLocalRegisters();
 // A healthy remote unit of the given ID and type, reporting to the local modem's ID 1.
 Registers defaultRemoteRegisters(int id, UnitType type);
+
+// ---- the datalogger: its count reply and its download ("AT$BT")
+
+// How the unit answers "AT$BN".
+enum class CountReplyForm {
+    Normal,         // "=" and the 10-digit count
+    NoEquals,       // the count's digits without the "=" before them
+    NoDigits,       // "=" and no number after it
+    Negative,       // "=" and a negative count
+    AboveCapacity,  // "=" and a count larger than any datalogger holds
+};
+
+// How the unit sends its datalogger.
+enum class DownloadFault {
+    None,
+    StopsPartWay,  // the link breaks after `downloadStopAfter` bytes
+    Overshoot,     // sends `downloadExtra` bytes more than it counted
+    Silent,        // sends nothing: the local modem reports "Response Not Received"
+};
+
+// `n` bytes of a datalogger in the form of a sensor log: numbered text lines.
+std::string sampleLog(long n);
 
 struct RemoteUnit {
     int id = 0;
@@ -83,6 +106,18 @@ struct RemoteUnit {
     // negative: the wire never burns through.
     double burnAfter = 20.0;
     size_t burnSplitAt = 0;  // the message comes in two pieces, the second from this character (0: whole)
+    // Its datalogger's bytes; the count it reports is `bufferBytes`. log() sets both.
+    std::string logged;
+    void log(std::string bytes) {
+        logged = std::move(bytes);
+        bufferBytes = static_cast<long>(logged.size());
+    }
+    CountReplyForm countReply = CountReplyForm::Normal;
+    DownloadFault downloadFault = DownloadFault::None;
+    long downloadStopAfter = 0;
+    std::string downloadExtra = "EXTRA";
+    size_t packetPayload = 200;       // bytes per data packet of a download
+    size_t downloadChunkBytes = 700;  // the packets reach the port in pieces of this size, cut anywhere
 };
 
 }  // namespace modemsim

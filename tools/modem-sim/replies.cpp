@@ -115,6 +115,23 @@ std::string bufferCount(long bytes) {
     return line(format("BYTES=%010ld", bytes));
 }
 
+std::string bufferCount(const RemoteUnit& unit) {
+    constexpr long kAboveCapacity = 720897;
+    switch (unit.countReply) {
+        case CountReplyForm::Normal:
+            break;
+        case CountReplyForm::NoEquals:
+            return line(format("BYTES %010ld", unit.bufferBytes));
+        case CountReplyForm::NoDigits:
+            return line("BYTES=");
+        case CountReplyForm::Negative:
+            return line(format("BYTES=%010ld", -std::max(unit.bufferBytes, 1L)));
+        case CountReplyForm::AboveCapacity:
+            return bufferCount(kAboveCapacity);
+    }
+    return bufferCount(unit.bufferBytes);
+}
+
 std::string range(const RemoteUnit& unit) {
     const long metres = std::clamp(std::lround(unit.rangeMetres), 0L, 99999L);
     const std::string released = unit.burnReleased ? burnWireMessage() : "";

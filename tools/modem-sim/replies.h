@@ -49,6 +49,8 @@ std::string status(const RemoteUnit& unit, bool crcFails);
 std::string remoteRegister(int number, int value);
 // The datalogger count: "=" and 10 digits.
 std::string bufferCount(long bytes);
+// The count as the unit's reply form has it (remote_unit.h).
+std::string bufferCount(const RemoteUnit& unit);
 // A range: "=" and 5 characters of whole metres at 1500 m/s; a released burn-wire unit says so first.
 std::string range(const RemoteUnit& unit);
 // The answer to "ATI": the firmware and coprocessor versions, ended by the prompt ">".

@@ -241,7 +241,7 @@ void applyScenario(const Scenario& s, SimModem& modem) {
     unit.burnReleased = s.burnReleased;
     unit.garbledStatusReplies = s.garbledStatus;
     if (s.rangeMetres) unit.rangeMetres = *s.rangeMetres;
-    if (s.bufferBytes) unit.bufferBytes = *s.bufferBytes;
+    if (s.bufferBytes) unit.log(sampleLog(*s.bufferBytes));
     for (const auto& [n, v] : s.remoteRegs) unit.regs[n] = v;
     applyTransponder(s, unit);
     unit.releaseState = s.releaseState;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -115,9 +116,14 @@ void SimModem::catchUp() {
         if (due.then) due.then();
         enqueue(std::move(due.bytes), due.due);
     }
-    while (!outbox_.empty() && outbox_.front().due <= t) {
-        Pending piece = std::move(outbox_.front());
-        outbox_.pop_front();
+    for (;;) {
+        // The two queues meet on the one line in the order their pieces fall due.
+        const bool streamFirst = !downloadStream_.empty() &&
+                                 (outbox_.empty() || downloadStream_.front().due < outbox_.front().due);
+        std::deque<Pending>& next = streamFirst ? downloadStream_ : outbox_;
+        if (next.empty() || next.front().due > t) break;
+        Pending piece = std::move(next.front());
+        next.pop_front();
         transcript_.add(piece.due, TranscriptEvent::Kind::ModemSent, piece.bytes);
         // Sent at a speed the program's port does not run at, or while it is closed: lost.
         if (portOpen_ && lineSpeedMatches() && modemMaySend()) ready_ += piece.bytes;
@@ -160,6 +166,7 @@ std::optional<double> SimModem::nextEventTime() const {
     const auto sooner = [&next](double t) { next = next ? std::min(*next, t) : t; };
     if (!outbox_.empty()) sooner(outbox_.front().due);
     if (!scheduled_.empty()) sooner(scheduled_.front().due);
+    if (!downloadStream_.empty()) sooner(downloadStream_.front().due);
     if (heldPluses_ == 3) sooner(escapeSince_ + options.escapeGuard);
     return next;
 }
@@ -466,6 +473,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     static const std::regex voltage(R"(AT\$V(\d+))");
     static const std::regex bufferCount(R"(AT\$BN(\d+))");
     static const std::regex bufferClear(R"(AT\$BC(\d+))");
+    static const std::regex download(R"(AT\$BT(\d+))");
     static const std::regex dump(R"(AT\$S(\d+))");
     static const std::regex power(R"(AT\$P(\d+),(\d+))");
     static const std::regex releaseStatus(R"(AT\$T(\d+))");
@@ -475,12 +483,14 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     } else if (std::regex_match(cmd, m, voltage)) {
         acoustic(number(m[1]), [](RemoteUnit& u) { return reply::remoteVoltage(u); });
     } else if (std::regex_match(cmd, m, bufferCount)) {
-        acoustic(number(m[1]), [](RemoteUnit& u) { return reply::bufferCount(u.bufferBytes); });
+        acoustic(number(m[1]), [](RemoteUnit& u) { return reply::bufferCount(u); });
     } else if (std::regex_match(cmd, m, bufferClear)) {
         acoustic(number(m[1]), [](RemoteUnit& u) {
-            u.bufferBytes = 0;
+            u.log({});
             return reply::ok();
         });
+    } else if (std::regex_match(cmd, m, download)) {
+        startDownload(number(m[1]));
     } else if (std::regex_match(cmd, m, dump)) {
         int id = number(m[1]);
         if (id == 255) id = nearestReachable();
@@ -735,6 +745,42 @@ bool toneFrequency(int hz) {
 
 }  // namespace
 
+// ---- the datalogger download ----
+
+namespace {
+
+// The acoustic bit rate of a unit's S4: the rate's place in the table, counted from 1, plus 1.
+double acousticRate(const RemoteUnit& unit) {
+    static constexpr int kRates[] = {140, 300, 600, 800, 1066, 1200, 2400, 2560, 5120, 7680, 10240, 15360};
+    const auto it = unit.regs.find(4);
+    const int index = (it == unit.regs.end() ? 5 : it->second) - 2;
+    return kRates[std::clamp(index, 0, static_cast<int>(std::size(kRates)) - 1)];
+}
+
+// What the unit sends of its datalogger, by its fault.
+std::string downloadBytes(const RemoteUnit& unit) {
+    switch (unit.downloadFault) {
+        case DownloadFault::StopsPartWay:
+            return unit.logged.substr(0, static_cast<size_t>(std::max(unit.downloadStopAfter, 0L)));
+        case DownloadFault::Overshoot:
+            return unit.logged + unit.downloadExtra;
+        case DownloadFault::None:
+        case DownloadFault::Silent:
+            break;
+    }
+    return unit.logged;
+}
+
+std::string packetStream(const RemoteUnit& unit) {
+    const std::string bytes = downloadBytes(unit);
+    const size_t size = std::max<size_t>(unit.packetPayload, 1);
+    std::string stream;
+    for (size_t at = 0; at < bytes.size(); at += size) stream += reply::dataPacket(bytes.substr(at, size));
+    return stream;
+}
+
+}  // namespace
+
 bool SimModem::runToneCommand(const std::string& cmd) {
     static const std::regex tone(R"(AT%(.*))");
     static const std::regex toneLine(R"(Q(\d{1,6}),([A-M]))");
@@ -836,6 +882,28 @@ std::string SimModem::releaseAnswer(RemoteUnit& unit, UnitType kind, const std::
         schedule(split > 0 ? burnt + 0.5 : burnt, message.substr(split), toState(ReleaseState::Released));
     }
     return reply::releaseCodeVerified(kind);
+}
+
+// The unit sends its datalogger as data packets, the local modem passing them on in pieces that hold
+// several packets and cut others in two, at the pace of the acoustic bit rate. The local modem's own
+// replies meanwhile go out between the pieces, not after the whole download.
+void SimModem::startDownload(int id) {
+    const double sent = now_();
+    enqueue(reply::kCrLf, sent + options.replyDelay);
+    RemoteUnit* unit = reachable(id);
+    if (!unit || unit->downloadFault == DownloadFault::Silent) {
+        sendAt(reply::noResponseLine(), sent + std::max(reg(7), 0) * 0.5);
+        return;
+    }
+    const std::string stream = packetStream(*unit);
+    const size_t piece = std::max<size_t>(unit->downloadChunkBytes, 1);
+    const double bytesPerSecond = acousticRate(*unit) / 8.0;
+    const double start = sent + roundTrip(*unit);
+    for (size_t at = 0; at < stream.size(); at += piece) {
+        const size_t end = std::min(stream.size(), at + piece);
+        downloadStream_.push_back(
+            {start + static_cast<double>(end) / bytesPerSecond, stream.substr(at, end - at)});
+    }
 }
 
 }  // namespace modemsim

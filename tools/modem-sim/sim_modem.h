@@ -165,6 +165,7 @@ class SimModem {
     bool runRegisterCommand(const std::string& cmd);
     bool runReleaseCommand(const std::string& cmd);
     std::string releaseAnswer(RemoteUnit& unit, UnitType kind, const std::string& code);
+    void startDownload(int id);
     void writeRegister(int number, int value);
     void acoustic(int id, const Answer& answer);
     RemoteUnit* reachable(int id);
@@ -218,6 +219,7 @@ class SimModem {
     };
     void schedule(double due, std::string bytes, std::function<void()> then = {});
     std::deque<Scheduled> scheduled_;
+    std::deque<Pending> downloadStream_;  // a datalogger download's pieces, already timed
     std::string ready_;
     double lastDue_ = 0;
     Transcript transcript_;

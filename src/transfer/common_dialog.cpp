@@ -1,0 +1,37 @@
+#include "transfer/common_dialog.h"
+
+#include <QDir>
+
+#include "platform/form.h"
+
+namespace {
+
+// Shorter names are what a cancelled dialog of old left behind, not a file.
+constexpr size_t kShortestName = 2;
+
+// A control of the main window: a fresh program (and each test) starts with a fresh one.
+struct DialogSlot {
+    DialogSlot() {
+        platform::FormRegistry::instance().add([this] { dialog = platform::CommonDialog{}; });
+    }
+    platform::CommonDialog dialog;
+};
+
+}  // namespace
+
+platform::CommonDialog& CommonDialog1() {
+    static DialogSlot slot;
+    return slot.dialog;
+}
+
+std::optional<std::string> ChooseFileToWrite(const std::string& title, const std::string& filter) {
+    platform::CommonDialog& dialog = CommonDialog1();
+    dialog.Flags =
+        platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist;
+    dialog.InitDir = QDir::currentPath().toStdString();
+    dialog.DialogTitle = title;
+    dialog.Filter = filter;
+    std::optional<std::string> chosen = dialog.ShowSave();
+    if (!chosen || chosen->size() < kShortestName) return std::nullopt;
+    return chosen;
+}

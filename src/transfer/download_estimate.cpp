@@ -1,0 +1,32 @@
+#include "transfer/download_estimate.h"
+
+#include <cmath>
+
+#include "link/shared_state.h"
+#include "link/vb_text.h"
+
+namespace {
+
+constexpr double kBitsPerByte = 8;
+constexpr const char* kUnknown = "?";
+constexpr const char* kUnderAMinute = "<1";
+
+}  // namespace
+
+DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex) {
+    if (rateIndex < gBaudRates.lower() || rateIndex > gBaudRates.upper() || gBaudRates[rateIndex] <= 0)
+        return {0, kUnknown, kUnknown};
+    const double seconds = count / (gBaudRates[rateIndex] / kBitsPerByte);
+    const double hours = std::floor(seconds / 3600);
+    const double minutes = vb::RoundHalfEven(seconds / 60 - hours * 60);
+    const bool underAMinute = hours == 0 && minutes == 0;
+    return {seconds, vb::Str(hours), underAMinute ? kUnderAMinute : vb::Str(minutes)};
+}
+
+std::string StoredBytesText(int32_t count) {
+    return "There are " + vb::Str(count) + " Bytes Stored";
+}
+
+std::string DownloadingText(int32_t count) {
+    return " Downloading" + vb::Str(count) + " bytes";
+}

@@ -1,0 +1,57 @@
+#include "transfer/frm_dling.h"
+
+#include <QVBoxLayout>
+
+#include "transfer/datalogger_download.h"
+#include "transfer/download_estimate.h"
+
+namespace {
+platform::FormSlot<FrmDLing> gSlot;
+constexpr int kBarWidth = 320;
+}  // namespace
+
+FrmDLing::FrmDLing() : platform::Form("frmDLing") {
+    setWindowTitle("Downloading Datalogger");
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new platform::Label("", this);
+    Label1->setObjectName("Label1");
+    layout->addWidget(Label1);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setMinimumWidth(kBarWidth);
+    layout->addWidget(ProgressBar1);
+    cmdAbort = new QPushButton("Abort", this);
+    cmdAbort->setObjectName("cmdAbort");
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+    layout->addWidget(cmdAbort, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Its Close box goes while a download runs; the title bar stays only with this hint.
+    setWindowFlag(Qt::WindowTitleHint);
+}
+
+void FrmDLing::ShowForDownload(int32_t count) {
+    Label1->setCaption(DownloadingText(count));
+    ProgressBar1->setRange(0, count);
+    ProgressBar1->setValue(0);
+    setCloseBoxEnabled(false);
+    cmdAbort->setEnabled(true);
+    Show();
+}
+
+void FrmDLing::EndDownload() {
+    cmdAbort->setEnabled(false);
+    Hide();
+    setCloseBoxEnabled(true);
+}
+
+void FrmDLing::cmdAbort_Click() {
+    AbortDataloggerDownload();
+}
+
+FrmDLing& frmDLing() {
+    return gSlot.get();
+}
+bool frmDLingLoaded() {
+    return gSlot.loaded();
+}

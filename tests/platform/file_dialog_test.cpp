@@ -1,0 +1,128 @@
+// The file dialog: its settings, the name it keeps, and the real dialog answered from a timer.
+#include "platform/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/qt_file_dialog.h"
+#include "scripted_file_dialogs.h"
+
+namespace {
+
+using platform::FileDialogKind;
+using platform::FileDialogRequest;
+
+TEST(FileFilter, PairsOfDescriptionAndPatterns) {
+    const auto entries = platform::parseFileFilter("Log files (*.log) |*.log | All Files (*.*) | *.*");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].description, "Log files (*.log)");
+    EXPECT_EQ(entries[0].patterns, "*.log");
+    EXPECT_EQ(entries[1].description, "All Files (*.*)");
+    EXPECT_EQ(entries[1].patterns, "*.*");
+    EXPECT_TRUE(platform::parseFileFilter("").empty());
+    EXPECT_EQ(platform::parseFileFilter("Anything").at(0).patterns, "*");
+    EXPECT_EQ(platform::nameFilters("Log files (*.log) |*.log | All Files (*.*) | *.*"),
+              (QStringList{"Log files (*.log) (*.log)", "All Files (*.*) (*.*)"}));
+}
+
+TEST(CommonDialog, KeepsTheNameChosenLastAndACancelNeverStandsForAChoice) {
+    testing_support::ScriptedFileDialogs script;
+    platform::setFileDialogs(&script);
+    platform::CommonDialog dialog;
+    dialog.DialogTitle = "Capture File";
+    dialog.Flags = platform::cdlOFNOverwritePrompt;
+    script.choose("/data/first.log");
+    EXPECT_EQ(dialog.ShowSave(), "/data/first.log");
+    script.cancel();
+    EXPECT_EQ(dialog.ShowOpen(), std::nullopt);
+    EXPECT_EQ(dialog.FileName, "/data/first.log");
+
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(script.shown()[0].fileName, "");
+    EXPECT_EQ(script.shown()[0].title, "Capture File");
+    EXPECT_EQ(script.shown()[1].kind, FileDialogKind::Open);
+    EXPECT_EQ(script.shown()[1].fileName, "/data/first.log");
+    platform::setFileDialogs(nullptr);
+}
+
+TEST(QtFileDialog, SetUpFollowsTheRequest) {
+    QTemporaryDir folder;
+    QFileDialog save;
+    platform::setUpFileDialog(save, {FileDialogKind::Save, "name.log", platform::cdlOFNOverwritePrompt,
+                                     folder.path().toStdString(), "DataLogger file", "Log files|*.log"});
+    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.windowTitle(), "DataLogger file");
+    EXPECT_EQ(QDir(save.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(save.nameFilters(), QStringList{"Log files (*.log)"});
+
+    QFileDialog open;
+    platform::setUpFileDialog(open, {FileDialogKind::Open, "", platform::cdlOFNFileMustExist, "", "t", ""});
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_TRUE(open.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// Once the next modal widget of type W is up, runs `act` on it.
+template <class W>
+void whenShown(std::function<void(W&)> act) {
+    QTimer::singleShot(10, [act] {
+        auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!widget) return whenShown<W>(act);
+        act(*widget);
+    });
+}
+
+TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    const QString chosen = elsewhere.filePath("capture.log");
+    platform::QtFileDialogs dialogs;
+    const FileDialogRequest request{FileDialogKind::Save,
+                                    "",
+                                    platform::cdlOFNPathMustExist,
+                                    elsewhere.path().toStdString(),
+                                    "Capture File",
+                                    "All Files (*.*) | *.*"};
+
+    whenShown<QFileDialog>([chosen](QFileDialog& d) {
+        d.selectFile(chosen);
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    EXPECT_EQ(dialogs.showFileDialog(request), chosen.toStdString());
+    EXPECT_EQ(QDir::currentPath(), before);
+
+    whenShown<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.showFileDialog(request), std::nullopt);
+}
+
+TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("no-such-folder/capture.log");
+    platform::QtFileDialogs dialogs;
+    bool warned = false;
+    whenShown<QFileDialog>([&](QFileDialog& d) {
+        d.selectFile(missing);
+        QMetaObject::invokeMethod(&d, "accept");
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            warned = true;
+            box.accept();
+            whenShown<QFileDialog>([](QFileDialog& again) { again.reject(); });
+        });
+    });
+    const FileDialogRequest request{
+        FileDialogKind::Save, "", platform::cdlOFNPathMustExist, folder.path().toStdString(),
+        "Capture File",       ""};
+    EXPECT_EQ(dialogs.showFileDialog(request), std::nullopt);
+    EXPECT_TRUE(warned);
+}
+
+}  // namespace

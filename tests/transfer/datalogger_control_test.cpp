@@ -1,0 +1,112 @@
+// Switching the remote datalogger on and off, and clearing it, through the menu.
+#include <string>
+
+#include "shell/frm_no_remote.h"
+#include "transfer/frm_waiting.h"
+#include "transfer_fixture.h"
+
+namespace transfer_test {
+namespace {
+
+class DataloggerControl : public TransferOnSim {
+  protected:
+    void answerNoRemoteWindow() {
+        dialogs.expectModal("frmNoRemote", [](platform::Form&) { frmNoRemote().cmdOK_Click(); });
+    }
+};
+
+// --- the menu pair
+
+TEST_F(DataloggerControl, EnableAndDisableSwitchTheUnitAndLeaveOneItemToChoose) {
+    FrmMain& m = main();
+    m.mnuDataloggerEnable->trigger();
+    EXPECT_EQ(sent(), (Lines{"ATO", "ATEC7,EW15=2", "ATO"}));
+    EXPECT_EQ(unit().regs[15], 2);
+    EXPECT_TRUE(m.mnuDataloggerDisable->isEnabled());
+    EXPECT_FALSE(m.mnuDataloggerEnable->isEnabled());
+    EXPECT_EQ(linkState(), "ON LINE");
+
+    m.mnuDataloggerDisable->trigger();
+    EXPECT_EQ(sentSince(3), (Lines{"ATEC7,EW15=1", "ATO"}));
+    EXPECT_EQ(unit().regs[15], 1);
+    EXPECT_TRUE(m.mnuDataloggerEnable->isEnabled());
+    EXPECT_FALSE(m.mnuDataloggerDisable->isEnabled());
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(DataloggerControl, SilentRemoteLeavesBothItemsAsTheyWere) {
+    FrmMain& m = main();
+    m.mnuDataloggerEnable->setEnabled(true);
+    m.mnuDataloggerDisable->setEnabled(false);
+    unit().silent = true;
+    answerNoRemoteWindow();
+    m.mnuDataloggerEnable->trigger();
+    EXPECT_TRUE(m.mnuDataloggerEnable->isEnabled());
+    EXPECT_FALSE(m.mnuDataloggerDisable->isEnabled());
+    EXPECT_EQ(timesSent("ATO"), 2);  // the start, and once through the silent-remote window
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+// --- clearing the buffer
+
+TEST_F(DataloggerControl, ClearAsksThenErasesBehindTheWaitWindow) {
+    unit().log("logged data");
+    main().ProgressBar2->setValue(40);
+    bool waitingShown = false;
+    std::string waitingText;
+    clock.after(2.0, [&] {
+        waitingShown = frmWaitingLoaded() && frmWaiting().isVisible();
+        waitingText = frmWaiting().Label1->caption();
+    });
+    main().mnuDataloggerClear->trigger();
+
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              "This Command Will Permanently Erase\r\nAll Data Stored In The Remote Buffer\r\n"
+              "Click OK to Proceed or CANCEL to Abort");
+    EXPECT_EQ(dialogs.boxes()[0].style, 49);
+    EXPECT_EQ(dialogs.boxes()[0].title, "Kestrovin PC");
+    EXPECT_EQ(dialogs.boxes()[1].text, "The Remote Buffer was Successfully Cleared");
+    EXPECT_EQ(dialogs.boxes()[1].style, platform::vbInformation);
+    EXPECT_EQ(dialogs.boxes()[1].title, "Clear Remote Buffer    ");
+    EXPECT_TRUE(waitingShown);
+    EXPECT_EQ(waitingText, "\r\n\nClearing Remote Buffer...");
+    EXPECT_FALSE(frmWaitingLoaded());
+    EXPECT_EQ(unit().bufferBytes, 0);
+    EXPECT_EQ(main().ProgressBar2->value(), 0);
+    EXPECT_EQ(sent(), (Lines{"ATO", "AT$BC7", "ATO"}));
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(DataloggerControl, CancelSendsNothingAndStaysOnLine) {
+    unit().log("logged data");
+    dialogs.answerBox(platform::vbCancel);
+    main().mnuDataloggerClear->trigger();
+    EXPECT_EQ(sent(), (Lines{"ATO"}));
+    EXPECT_EQ(unit().bufferBytes, 11);
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(DataloggerControl, SilentRemoteClosesTheWaitWindowWithoutSuccess) {
+    unit().log("logged data");
+    unit().silent = true;
+    main().ProgressBar2->setValue(40);
+    answerNoRemoteWindow();
+    main().mnuDataloggerClear->trigger();
+    EXPECT_EQ(dialogs.boxTexts().size(), 1u) << dialogs.boxTexts().back();  // the question only
+    EXPECT_FALSE(frmWaitingLoaded());
+    EXPECT_EQ(main().ProgressBar2->value(), 40);
+    EXPECT_EQ(timesSent("ATO"), 2);
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(DataloggerControl, TheWaitWindowTakesNoInputAndHasNoCloseBox) {
+    FrmWaiting& waiting = frmWaiting();
+    EXPECT_FALSE(waiting.isEnabled());
+    EXPECT_FALSE(waiting.closeBoxEnabled());
+    EXPECT_EQ(waiting.windowTitle().toStdString(), "KestrovinPC");
+    EXPECT_EQ(waiting.Label1->font().pointSize(), 12);
+}
+
+}  // namespace
+}  // namespace transfer_test

@@ -1,0 +1,406 @@
+// Downloading the remote datalogger: the count, the estimate, the file and every way a download ends.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <string>
+
+#include "link/open_files.h"
+#include "modem-sim/replies.h"
+#include "platform/mouse_pointer.h"
+#include "shell/frm_no_remote.h"
+#include "transfer/capture.h"
+#include "transfer/download_estimate.h"
+#include "transfer/frm_dl_time.h"
+#include "transfer/frm_dling.h"
+#include "transfer/frm_emptydatalogger.h"
+#include "transfer/remote_buffer.h"
+#include "transfer_fixture.h"
+
+namespace transfer_test {
+namespace {
+
+using modemsim::CountReplyForm;
+using modemsim::DownloadFault;
+
+constexpr const char* kUnreadable =
+    "The number of bytes in the remote buffer could not be read. Nothing has been downloaded.";
+
+class Download : public TransferOnSim {
+  protected:
+    void chooseDownload() { main().mnuDataloggerDownload->trigger(); }
+    // The menu item, Continue, and the file: the download is running when it returns.
+    void startInto(const std::string& file) {
+        chooseDownload();
+        ASSERT_TRUE(frmDLTimeLoaded() && frmDLTime().isVisible());
+        fileDialogs.choose(file);
+        frmDLTime().Command1_Click();
+    }
+    bool dlingShown() { return frmDLingLoaded() && frmDLing().isVisible(); }
+    void closeByTitleBar(platform::Form& window) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+    }
+};
+
+// --- the count, as the reply gives it
+
+struct CountCase {
+    const char* name;
+    CountReplyForm form;
+    long bytes;
+    int32_t stored;  // gRemoteBufferBytes afterwards (99 before)
+    int gauge;
+    enum Outcome { Estimate, Empty, Unreadable } outcome;
+};
+
+class CountReplies : public Download, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountReplies, DecideWhetherADownloadCanGoOn) {
+    const CountCase& c = GetParam();
+    unit().log(std::string(static_cast<size_t>(c.bytes), 'x'));
+    unit().countReply = c.form;
+    gRemoteBufferBytes = 99;
+    main().ProgressBar2->setValue(60);
+    chooseDownload();
+
+    EXPECT_EQ(gRemoteBufferBytes, c.stored);
+    EXPECT_EQ(main().ProgressBar2->value(), c.gauge);
+    EXPECT_EQ(frmDLTimeLoaded() && frmDLTime().isVisible(), c.outcome == CountCase::Estimate);
+    EXPECT_EQ(frmEmptydataloggerLoaded() && frmEmptydatalogger().isVisible(), c.outcome == CountCase::Empty);
+    if (c.outcome == CountCase::Unreadable) {
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].text, kUnreadable);
+        EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
+        EXPECT_EQ(sent(), (Lines{"ATO", "AT$BN7", "ATO"}));
+        EXPECT_EQ(linkState(), "ON LINE");
+    } else {
+        EXPECT_TRUE(dialogs.boxes().empty());
+        EXPECT_EQ(sent(), (Lines{"ATO", "AT$BN7"}));  // the modem waits in command mode for the user
+    }
+    EXPECT_TRUE(fileDialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CountReplies,
+    ::testing::Values(CountCase{"Count", CountReplyForm::Normal, 5000, 5000, 4, CountCase::Estimate},
+                      CountCase{"Full", CountReplyForm::Normal, 720896, 720896, 100, CountCase::Estimate},
+                      CountCase{"Empty", CountReplyForm::Normal, 0, 0, 0, CountCase::Empty},
+                      CountCase{"NoEquals", CountReplyForm::NoEquals, 5000, 99, 0, CountCase::Unreadable},
+                      CountCase{"NoDigits", CountReplyForm::NoDigits, 5000, 0, 0, CountCase::Unreadable},
+                      CountCase{"Negative", CountReplyForm::Negative, 5000, -5000, 0, CountCase::Unreadable},
+                      CountCase{"AboveCapacity", CountReplyForm::AboveCapacity, 5000, 720897, 100,
+                                CountCase::Unreadable}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(BufferCountText, OnlyDigitsEndingTheNumberMakeACount) {
+    struct Case {
+        const char* reply;
+        std::optional<int32_t> count;
+    };
+    const Case cases[] = {
+        {"\r\nBYTES=0000012345\r\n", 12345},
+        {"=0000000000", 0},
+        {"=  42 ", 42},
+        {"=0000012345", 12345},
+        {"=00000123X5", std::nullopt},
+        {"=12.5", std::nullopt},
+        {"=-000000005", std::nullopt},
+        {"=", std::nullopt},
+        {"0000012345", std::nullopt},
+        {"=0000720897", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadBufferCount(c.reply, 720896).count, c.count) << c.reply;
+}
+
+// --- the estimate
+
+TEST(DownloadEstimate, WorkedValues) {
+    struct Case {
+        int32_t count;
+        int16_t rateIndex;
+        const char* hours;
+        const char* minutes;
+    };
+    const Case cases[] = {
+        {720896, 7, " 0", " 40"},   // 2402.99 s at 2400 bit/s
+        {100000, 2, " 0", " 44"},   // 2666.67 s at 300 bit/s
+        {1620000, 7, " 1", " 30"},  // 5400 s
+        {100, 12, " 0", "<1"},      // at 15360 bit/s
+        {9000, 7, " 0", "<1"},      // 30 s: half a minute rounds to even
+        {26700, 7, " 0", " 1"},     // 89 s
+        {5000, 13, "?", "?"},       // no rate to tell the time by
+    };
+    for (const Case& c : cases) {
+        const DownloadEstimate e = EstimateDownload(c.count, c.rateIndex);
+        EXPECT_EQ(e.hoursText, c.hours) << c.count << " at index " << c.rateIndex;
+        EXPECT_EQ(e.minutesText, c.minutes) << c.count << " at index " << c.rateIndex;
+    }
+    EXPECT_NEAR(EstimateDownload(720896, 7).seconds, 2402.99, 0.01);
+}
+
+TEST_F(Download, TheTimeWindowShowsCountAndTime) {
+    unit().log(std::string(5400, 'x'));  // 54 s at 800 bit/s
+    chooseDownload();
+    FrmDLTime& w = frmDLTime();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Datalogger Download Time");
+    EXPECT_EQ(w.Label5->caption(), "There are  5400 Bytes Stored");
+    EXPECT_EQ(w.Label1->caption(), " 0");
+    EXPECT_EQ(w.Label3->caption(), " 1");
+    EXPECT_DOUBLE_EQ(gDownloadSeconds, 54.0);
+    EXPECT_EQ(w.Command1->text().toStdString(), "Continue");
+    EXPECT_EQ(w.Command2->text().toStdString(), "Cancel");
+}
+
+// --- the time window and the notice return the modem on line however they close
+
+TEST_F(Download, CancelAndTheCloseBoxOfTheTimeWindowReturnOnLine) {
+    unit().log("abc");
+    chooseDownload();
+    frmDLTime().Command2_Click();
+    EXPECT_EQ(sentSince(2), (Lines{"ATO"}));
+    chooseDownload();
+    closeByTitleBar(frmDLTime());
+    EXPECT_EQ(sentSince(3), (Lines{"AT$BN7", "ATO"}));
+    EXPECT_EQ(linkState(), "ON LINE");
+    EXPECT_TRUE(fileDialogs.shown().empty());
+}
+
+TEST_F(Download, TheEmptyNoticeReturnsOnLineByOkOrItsCloseBox) {
+    chooseDownload();
+    frmEmptydatalogger().Command1_Click();
+    EXPECT_EQ(sentSince(2), (Lines{"ATO"}));
+    EXPECT_TRUE(frmEmptydataloggerLoaded());
+    chooseDownload();
+    EXPECT_EQ(platform::mousePointer(), platform::Pointer::Default);  // also at its second showing
+    closeByTitleBar(frmEmptydatalogger());
+    EXPECT_EQ(sentSince(3), (Lines{"AT$BN7", "ATO"}));
+    EXPECT_FALSE(frmEmptydatalogger().isVisible());
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(Download, CancelledDialogTouchesNoFileAndNeverTakesAnEarlierName) {
+    unit().log("abc");
+    fileDialogs.choose(path("captured.log"));
+    main().mnuTransferCapture->trigger();
+    main().mnuTransferCapture->trigger();
+    chooseDownload();
+    fileDialogs.cancel();
+    frmDLTime().Command1_Click();
+    EXPECT_EQ(fileDialogs.shown().back().fileName, path("captured.log"));
+    EXPECT_EQ(timesSent("at$bt7"), 0);
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
+    EXPECT_FALSE(dlingShown());
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+// --- downloads
+
+TEST_F(Download, CompleteFileHoldsEveryByteInOrder) {
+    const std::string logged = binaryBytes(5000);
+    unit().log(logged);
+    startInto(path("unit7.log"));
+
+    const platform::FileDialogRequest& shown = fileDialogs.shown().back();
+    EXPECT_EQ(shown.title, "DataLogger file");
+    EXPECT_EQ(shown.filter, "Log files (*.log) |*.log | All Files (*.*) | *.*");
+    EXPECT_EQ(shown.flags,
+              platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist);
+    EXPECT_EQ(sent().back(), "at$bt7");
+    EXPECT_TRUE(dlingShown());
+    EXPECT_EQ(frmDLing().Label1->caption(), " Downloading 5000 bytes");
+    EXPECT_EQ(frmDLing().ProgressBar1->maximum(), 5000);
+    EXPECT_FALSE(frmDLing().closeBoxEnabled());
+    EXPECT_TRUE(main().Timer1->enabled());
+    EXPECT_TRUE(main().txtInput->isEnabled());
+    EXPECT_FALSE(gOnLine);  // typed keys are not sent
+    EXPECT_FALSE(main().mnuDatalogger->isEnabled());
+    EXPECT_EQ(linkState(), "WAITING FOR RESPONSE");
+
+    run(20);
+    EXPECT_GT(frmDLing().ProgressBar1->value(), 0);
+    EXPECT_LT(frmDLing().ProgressBar1->value(), 5000);
+    run(120);
+
+    EXPECT_EQ(fileBytes(path("unit7.log")), logged);
+    EXPECT_EQ(dialogs.boxTexts(), (Lines{"Download Complete"}));
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(dlingShown());
+    EXPECT_EQ(sent().back(), "ATO");
+    EXPECT_EQ(linkState(), "ON LINE");
+    EXPECT_EQ(gFileName, path("unit7.log"));
+}
+
+TEST_F(Download, AnOldFileIsReplaced) {
+    writeFile(path("old.log"), std::string(9000, 'o'));
+    unit().log("fresh");
+    startInto(path("old.log"));
+    run(30);
+    EXPECT_EQ(fileBytes(path("old.log")), "fresh");
+}
+
+TEST_F(Download, MoreThanTheCountEndsItAndKeepsEveryByte) {
+    unit().log(binaryBytes(1000));
+    unit().downloadFault = DownloadFault::Overshoot;
+    startInto(path("over.log"));
+    run(60);
+    EXPECT_EQ(fileBytes(path("over.log")), binaryBytes(1000) + "EXTRA");
+    EXPECT_EQ(dialogs.boxTexts(), (Lines{"Download Complete"}));
+    EXPECT_FALSE(dlingShown());
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(Download, AStalledDownloadIsEndedByAbortKeepingWhatArrived) {
+    unit().log(binaryBytes(5000));
+    unit().downloadFault = DownloadFault::StopsPartWay;
+    unit().downloadStopAfter = 2000;
+    startInto(path("stalled.log"));
+    run(600);
+    EXPECT_TRUE(gDownloadActive);
+    EXPECT_TRUE(dlingShown());
+
+    frmDLing().cmdAbort_Click();
+
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              "Abort the datalogger download?\r\nThe bytes received so far stay in the file.");
+    EXPECT_EQ(dialogs.boxes()[0].style, platform::vbQuestion | platform::vbOKCancel);
+    EXPECT_EQ(dialogs.boxes()[1].text,
+              "Download aborted. 2000 of 5000 bytes were saved in " + path("stalled.log") + ".");
+    EXPECT_EQ(fileBytes(path("stalled.log")), binaryBytes(2000));
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
+    EXPECT_FALSE(dlingShown());
+    EXPECT_EQ(sent().back(), "ATO");
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(Download, AbortAnsweredCancelLetsTheDownloadRunToItsEnd) {
+    unit().log(binaryBytes(3000));
+    startInto(path("kept.log"));
+    run(5);
+    dialogs.answerBox(platform::vbCancel);
+    frmDLing().cmdAbort_Click();
+    EXPECT_TRUE(gDownloadActive);
+    run(120);
+    EXPECT_EQ(fileBytes(path("kept.log")), binaryBytes(3000));
+    EXPECT_EQ(dialogs.boxTexts().back(), "Download Complete");
+}
+
+TEST_F(Download, ASilentUnitIsEndedByAbortWithAnEmptyFile) {
+    unit().log("abc");
+    unit().downloadFault = DownloadFault::Silent;
+    startInto(path("silent.log"));
+    run(60);
+    EXPECT_TRUE(gDownloadActive);
+    frmDLing().cmdAbort_Click();
+    EXPECT_EQ(dialogs.boxTexts().back(),
+              "Download aborted. 0 of 3 bytes were saved in " + path("silent.log") + ".");
+    EXPECT_EQ(fileBytes(path("silent.log")), "");
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(Download, TheDownloadWindowCannotBeClosedWhileItRuns) {
+    unit().log(binaryBytes(3000));
+    startInto(path("d.log"));
+    closeByTitleBar(frmDLing());
+    EXPECT_TRUE(dlingShown());
+    run(120);
+    EXPECT_EQ(fileBytes(path("d.log")), binaryBytes(3000));
+}
+
+TEST_F(Download, AFileThatCannotBeCreatedIsSaidAndNothingStarts) {
+    unit().log("abc");
+    const std::string file = path("no-such-folder/d.log");
+    startInto(file);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              "Unable to create the datalogger file " + file + ". Nothing has been downloaded.");
+    EXPECT_EQ(timesSent("at$bt7"), 0);
+    EXPECT_FALSE(dlingShown());
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(gCaptureOn);
+    EXPECT_EQ(sent().back(), "ATO");
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+TEST_F(Download, TheCapturesOwnFileIsRefused) {
+    fileDialogs.choose(path("capture.log"));
+    main().mnuTransferCapture->trigger();
+    modem.sendFromRemote(modemsim::reply::dataPacket("captured"), 0.1);
+    run(1);
+    unit().log("abc");
+    startInto(path("./capture.log"));  // another spelling of the same file
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              "The file " + path("./capture.log") +
+                  " is receiving the capture. Choose another file for the download.");
+    EXPECT_EQ(timesSent("at$bt7"), 0);
+    EXPECT_TRUE(gCaptureOn);
+    EXPECT_EQ(linkState(), "ON LINE");
+    modem.sendFromRemote(modemsim::reply::dataPacket(" still"), 0.1);
+    run(1);
+    main().mnuTransferCapture->trigger();
+    EXPECT_EQ(fileBytes(path("capture.log")), "captured still");
+}
+
+TEST_F(Download, ASilentRemoteOnTheCountOpensNoWindowOfTheDownload) {
+    unit().silent = true;
+    dialogs.expectModal("frmNoRemote", [](platform::Form&) { frmNoRemote().cmdOK_Click(); });
+    chooseDownload();
+    EXPECT_FALSE(frmDLTimeLoaded());
+    EXPECT_FALSE(gNoRemoteResponse);
+    EXPECT_EQ(timesSent("ATO"), 2);
+}
+
+}  // namespace
+}  // namespace transfer_test
+
+namespace transfer_test {
+namespace {
+
+TEST_F(Download, ClosingTheMainWindowKeepsWhatArrivedAndClosesTheFile) {
+    unit().log(binaryBytes(5000));
+    startInto(path("cut.log"));
+    run(25);
+    ASSERT_TRUE(gDownloadActive);
+    gSavedS13 = "003";  // as the start-up read them
+    gSavedS11 = "000";
+    main().Unload(platform::vbFormControlMenu);
+
+    const std::string saved = fileBytes(path("cut.log"));
+    EXPECT_GT(saved.size(), 0u);
+    EXPECT_LT(saved.size(), 5000u);
+    EXPECT_EQ(saved, binaryBytes(saved.size()));
+    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(gDLDownload);
+    EXPECT_FALSE(frmDLingLoaded());
+}
+
+}  // namespace
+}  // namespace transfer_test
+
+namespace transfer_test {
+namespace {
+
+TEST_F(Download, ClosingTheMainWindowClosesTheDataloggerWindowsWithoutGoingOnLine) {
+    unit().log("abc");
+    chooseDownload();  // the time window holds the modem in command mode
+    frmEmptydatalogger().Show();
+    frmDLing().Show();
+    gSavedS13 = "003";
+    gSavedS11 = "000";
+    const size_t before = mark();
+    main().Unload(platform::vbFormControlMenu);
+    EXPECT_FALSE(frmDLTimeLoaded());
+    EXPECT_FALSE(frmEmptydataloggerLoaded());
+    EXPECT_FALSE(frmDLingLoaded());
+    EXPECT_EQ(sentSince(before), (Lines{"ATS13=003", "ATS11=000", "AT&W"}));
+}
+
+}  // namespace
+}  // namespace transfer_test
