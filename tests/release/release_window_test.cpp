@@ -571,3 +571,26 @@ TEST_F(BurnWire, TheExitClosesTheWindowsAndNothingFollowsOnTheClosedPort) {
 }
 
 }  // namespace
+
+namespace {
+
+// Check Status from the window during the burn-wire wait: the unit's status reply reaches the status check,
+// not the window's tick, and its box says what the unit reported.
+TEST_F(BurnWire, CheckStatusDuringTheWaitReadsTheWholeReply) {
+    addressUnit(UnitType::BurnWire).burnAfter = -1;
+    sendAndWait([this](FrmRelease& w) {
+        modem.options.chunkBytes = 3;
+        modem.options.chunkGap = 0.25;  // longer than a tick
+        clock.advance(1);
+        w.cmdStatus->click();
+        EXPECT_TRUE(w.Timer1->enabled());
+        EXPECT_TRUE(w.cmdStatus->isEnabled());
+        w.cmdCancel->click();
+    });
+    const auto& boxes = dialogs.boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Release Status");
+    EXPECT_EQ(std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal"), 0);
+}
+
+}  // namespace
