@@ -84,7 +84,8 @@ TEST_F(LinkTestMenus, CloseDuringTheLinkTestWaitsForTheLinkThenEndsInOrder) {
     closeAfter(6.0);  // in the report's wait
     const size_t before = mark();
 
-    EXPECT_THROW(frmMain().mnuAccCommTest->trigger(), platform::ProgramEnded);
+    // The handler, not the menu action: the test's end of the program must not unwind through Qt's frames.
+    EXPECT_THROW(frmMain().mnuAccCommTest_Click(), platform::ProgramEnded);
 
     EXPECT_EQ(sentSince(before), (Lines{"ATX7", "ATO", "ATS13=003", "ATS11=000", "AT&W"}));
     EXPECT_EQ(dialogs.boxes().size(), 1u);  // the advice was shown before the close ran
@@ -96,7 +97,7 @@ TEST_F(LinkTestMenus, CloseDuringTheSweepEndsTheRunOnceTheResultsAreUp) {
     closeAfter(30.0);  // in the rate sweep
     const size_t before = mark();
 
-    EXPECT_THROW(frmMain().mnuAutoConfig->trigger(), platform::ProgramEnded);
+    EXPECT_THROW(frmMain().mnuAutoConfig_Click(), platform::ProgramEnded);
 
     // Its progress window goes on line as it unloads at the end of the run.
     EXPECT_EQ(sentSince(before), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "ATS13=003",
