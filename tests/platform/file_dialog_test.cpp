@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,10 +82,15 @@ void whenShown(std::function<void(W&)> act) {
     });
 }
 
+// Types `path` into the dialog's name field as a user does. The dialog's own selectFile leaves that field
+// alone once it has the focus, and an accept of the empty field opens the folder instead of answering.
+void typeName(QFileDialog& dialog, const QString& path) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(path);
+}
+
 TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
-    // Run after the other platform tests in one process, the real dialog sometimes never returns from its
-    // modal loop once the timer has answered it; until that is understood these cases are skipped.
-    GTEST_SKIP() << "intermittent hang of the real file dialog after the other platform tests";
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     const QString chosen = elsewhere.filePath("capture.log");
@@ -97,7 +103,7 @@ TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
                                     "All Files (*.*) | *.*"};
 
     whenShown<QFileDialog>([chosen](QFileDialog& d) {
-        d.selectFile(chosen);
+        typeName(d, chosen);
         QMetaObject::invokeMethod(&d, "accept");
     });
     EXPECT_EQ(dialogs.showFileDialog(request), chosen.toStdString());
@@ -108,13 +114,12 @@ TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
 }
 
 TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
-    GTEST_SKIP() << "intermittent hang of the real file dialog after the other platform tests";
     QTemporaryDir folder;
     const QString missing = folder.filePath("no-such-folder/capture.log");
     platform::QtFileDialogs dialogs;
     bool warned = false;
     whenShown<QFileDialog>([&](QFileDialog& d) {
-        d.selectFile(missing);
+        typeName(d, missing);
         QMetaObject::invokeMethod(&d, "accept");
         whenShown<QMessageBox>([&](QMessageBox& box) {
             warned = true;
