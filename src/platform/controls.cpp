@@ -268,14 +268,26 @@ void Animation::paintEvent(QPaintEvent*) {
     painter.drawImage(topLeft, frame);
 }
 
-// --- CodeList
+// --- DropDownList
 
-CodeList::CodeList(QWidget* parent) : QComboBox(parent) {
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this] {
         if (onClick) onClick();
     });
 }
+
+void DropDownList::clearEntries() {
+    const QSignalBlocker quiet(this);
+    clear();
+}
+
+std::string DropDownList::entry(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return toBytes(itemText(index));
+}
+
+// --- CodeList
 
 void CodeList::addEntry(const std::string& text, int code) {
     const QSignalBlocker quiet(this);
@@ -283,15 +295,6 @@ void CodeList::addEntry(const std::string& text, int code) {
     addItem(fromBytes(text), code);
     // A combo box selects its first entry by itself; this list leaves the choice to the program.
     if (first) setCurrentIndex(-1);
-}
-
-void CodeList::clearEntries() {
-    const QSignalBlocker quiet(this);
-    clear();
-}
-
-std::string CodeList::entryText(int index) const {
-    return toBytes(itemText(index));
 }
 
 int CodeList::entryCode(int index) const {
@@ -319,7 +322,7 @@ std::optional<int> CodeList::selectedCode() const {
 }
 
 std::string CodeList::selectedText() const {
-    return currentIndex() < 0 ? std::string() : entryText(currentIndex());
+    return entry(currentIndex());
 }
 
 // --- ValidatedText
@@ -385,24 +388,8 @@ void ValidatedText::focusLeft(Qt::FocusReason reason) {
 
 // --- ComboBox
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(false);
-    connect(this, &QComboBox::activated, this, [this] {
-        if (onClick) onClick();
-    });
-}
-
 void ComboBox::addEntry(const std::string& bytes) {
     addItem(fromBytes(bytes));
-}
-
-void ComboBox::clearEntries() {
-    clear();
-}
-
-std::string ComboBox::entry(int index) const {
-    if (index < 0 || index >= count()) return {};
-    return toBytes(itemText(index));
 }
 
 void ComboBox::setListIndex(int index) {

@@ -150,29 +150,35 @@ class Animation : public QWidget {
     std::unique_ptr<Timer> timer_;
 };
 
-// --- Lists with codes and a text field with a validate event
+// --- Drop-down lists and a text field with a validate event
 
-// A drop-down list (not editable) whose entries carry an integer code beside their text. Filling it
-// selects nothing; a choice by the user, also of the entry already shown, runs onClick, and so does a
-// selection by code.
-class CodeList : public QComboBox {
+// What both drop-down lists share: not editable, entries are byte texts, the choice a list index (-1:
+// none), and onClick runs when the user picks an entry, also the one already shown.
+class DropDownList : public QComboBox {
     Q_OBJECT
   public:
-    explicit CodeList(QWidget* parent = nullptr);
-    void addEntry(const std::string& text, int code);
+    explicit DropDownList(QWidget* parent = nullptr);
     void clearEntries();
     int entryCount() const { return count(); }
-    std::string entryText(int index) const;
-    int entryCode(int index) const;
-    // -1 when nothing is selected.
+    std::string entry(int index) const;  // "" outside the list
     int listIndex() const { return currentIndex(); }
+    std::function<void()> onClick;
+};
+
+// A drop-down list whose entries carry an integer code beside their text. Filling it selects nothing; a
+// selection by index or by code runs onClick as the user's choice does.
+class CodeList : public DropDownList {
+    Q_OBJECT
+  public:
+    using DropDownList::DropDownList;
+    void addEntry(const std::string& text, int code);
+    int entryCode(int index) const;
     // Selects the entry (-1: none) and runs onClick.
     void setListIndex(int index);
     // Selects the first entry carrying `code` and runs onClick; false (nothing changed) when none does.
     bool selectCode(int code);
     std::optional<int> selectedCode() const;
     std::string selectedText() const;
-    std::function<void()> onClick;
 };
 
 // A text field (an editable drop-down without entries) with a validate event: when the focus leaves it
@@ -200,21 +206,16 @@ class ValidatedText : public QComboBox {
 
 // --- ComboBox
 
-// A drop-down list: its entries are byte texts and its choice a list index, -1 when nothing is chosen.
-// onClick runs when the user picks an entry (also the one already shown), never when code sets the index.
-class ComboBox : public QComboBox {
+// A drop-down list of texts whose first entry is chosen as it is filled. Code setting the index never runs
+// onClick.
+class ComboBox : public DropDownList {
     Q_OBJECT
   public:
-    explicit ComboBox(QWidget* parent = nullptr);
+    using DropDownList::DropDownList;
     void addEntry(const std::string& bytes);
-    void clearEntries();
-    int entryCount() const { return count(); }
-    std::string entry(int index) const;  // "" outside the list
-    int listIndex() const { return currentIndex(); }
     // An index outside the list chooses nothing, so a stored code the list does not offer never shows
     // as an entry it is not.
     void setListIndex(int index);
-    std::function<void()> onClick;
 };
 
 }  // namespace platform

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{"StrongSignalLowersTwoSteps", 5, 8, 8, {"AT$P7,6", "ats6=6"}, 6, "-6dB"},
                       PowerCase{"UnchangedRemoteStillSetsTheLocal", 20, 5, 8, {"ats6=5"}, 5, "-9dB"},
                       PowerCase{"NothingToChange", 31, 8, 8, {}, 8, "Full"}),
-    CaseName());
+    testing_support::CaseName());
 
 TEST_F(AutoConfig, PowerStepSilentOnceRunsAgainAfterFiveSeconds) {
     unit().unheardCommands = 1;

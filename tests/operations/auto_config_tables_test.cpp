@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{"Agc6OneDown", 4, 6, 3}, PowerCase{"Agc5TwoDown", 4, 5, 2},
                       PowerCase{"MissingAgcTwoDown", 4, 0, 2}, PowerCase{"FullStaysFull", 8, 60, 8},
                       PowerCase{"LowestStaysLowest", 1, 0, 1}),
-    CaseName());
+    testing_support::CaseName());
 
 TEST(SweepTags, PositionsAndCodesFromTheFastestDown) {
     const char* tags[] = {"$15360", "$10240", "$07680", "$05120", "$02560", "$02400",
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"NeitherCountsUnheard", "garbage>", 99, 0},
                       ReadingCase{"ErrWithoutModCounted", "xx ERR:002>", 2, 0},
                       ReadingCase{"HalfRoundsToEven", "MOD: ERR:2.5>", 2, 0}),
-    CaseName());
+    testing_support::CaseName());
 
 SweepCounts Counts(std::initializer_list<int16_t> byPosition) {
     SweepCounts counts{};
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"WithoutCoprocessorFastCountsIgnored", Counts({0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0}), false,
                    6},
         ChoiceCase{"WithoutCoprocessorNoneClean", Counts({0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}), false, 2}),
-    CaseName());
+    testing_support::CaseName());
 
 TEST(AutoConfigPowerText, FullOrDecibelsWithoutBlank) {
     EXPECT_EQ(AutoConfigPowerText(8), "Full");

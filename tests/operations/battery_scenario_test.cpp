@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     });
                                 },
                                 "--.-V", platform::kBlack, "", ""}),
-    CaseName());
+    testing_support::CaseName());
 
 class RemoteBattery : public BatteryCheck {};
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kLowBox, "Low Battery Warning"},
         CheckCase{"Busy", [](modemsim::SimModem& m) { m.remote(7).busy = true; }, "", platform::kBlack,
                   "The remote modem was too busy to make this measurement. Please try again.", "Modem Busy"}),
-    CaseName());
+    testing_support::CaseName());
 
 class RemoteBatteryReads : public OperationsOnSim {
   protected:

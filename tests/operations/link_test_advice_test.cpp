@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0.0f, 0},
                    256,
                    " 0 bit errors out of 2048 total bits\r\r" + kGood + kDistortion}),
-    CaseName());
+    testing_support::CaseName());
 
 struct ReportCase {
     const char* name;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, TestReportReader,
                                                       false, std::nullopt, 10.0, std::nullopt, std::nullopt},
                                            ReportCase{"WithoutModLaterTagsRead", "xERR:003>", false, 3,
                                                       std::nullopt, std::nullopt, std::nullopt}),
-                         CaseName());
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace operations_test

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DashFirstIsNoSample", "-5051\r\n", std::nullopt, 0, 0},
         ReadCase{"DashSecondIsNoSample", "5-51\r\n", std::nullopt, 0, 0},
         ReadCase{"NoDash", "3C40\r\n", std::nullopt, 0, 0}, ReadCase{"EmptyRead", "", std::nullopt, 0, 0}),
-    CaseName{});
+    testing_support::CaseName{});
 
 TEST(NoiseHistoryTest, StartsEmptyAndScrollsOnePlacePerSample) {
     NoiseHistory history;

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"CloseBoxDuringTheStart", {{0.5, CloseBox}}, nullptr, kNoStream},
                       StopCase{"HaltTwiceDuringTheStart", {{0.5, Halt}, {0.6, Halt}}, nullptr, kNoStream},
                       StopCase{"HaltJustAfterARead", {{kStreamStart + 1.01, Halt}}, nullptr, kStream}),
-    CaseName{});
+    testing_support::CaseName{});
 
 TEST_F(NoiseTest, ASecondStartWhileRunningStartsNoSecondTest) {
     // A local-only run leaves the Diagnostic menu on during the test.

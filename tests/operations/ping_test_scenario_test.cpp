@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                             Press(b);
                     },
                     "PPSPSX"}),
-    CaseName{});
+    testing_support::CaseName{});
 
 TEST_F(PingTest, TheFrequencyLabelIsBlueFromAMoveUntilSet) {
     useWindow([&](FrmPingTest& w) {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"LoggerOn", "S15=01", "S15=02", logger, 1},
                       FieldCase{"LoggerOff", "S15=01", "S15=01", logger, 2},
                       FieldCase{"LoggerSwitchZero", "S15=01", "S15=00", logger, 2}),
-    CaseName());
+    testing_support::CaseName());
 
 // Garbled replies: with a re-query already made, each ends the program after the box.
 struct GarbledCase {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         GarbledCase{"PartnerNegative", StatusWith("S14=00", "S14=-1")},
         GarbledCase{"LoggerSwitchThree", StatusWith("S15=01", "S15=03")},
         GarbledCase{"CoprocessorTwo", StatusWith("S09=01", "S09=02")}),
-    CaseName());
+    testing_support::CaseName());
 
 TEST_F(StatusParse, FieldsBeforeAGarbledOneStayTaken) {
     gStatusRetry = true;

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"Full", modemsim::reply::bufferCount(720896), 100, 720896, "720896"},
         CountCase{"OverCapacityHeldFull", modemsim::reply::bufferCount(1000000), 100, 1000000, "1000000"},
         CountCase{"NoEqualsKeepsTheCount", "OK\r\n", 0, 99, "0"}),
-    CaseName());
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace operations_test

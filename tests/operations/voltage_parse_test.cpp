@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         VoltageCase{"ReleaseAt17IsLow", kRemoteSide, 17.5f, "B=12.1V X=17.0V", "17.0V", platform::kRed},
         // A local reply without any value asks nothing of the remote unit.
         VoltageCase{"LocalWithoutValueIsUnreadable", kLocalSide, 16.0f, "ERROR", "--.-V", platform::kBlack}),
-    CaseName());
+    testing_support::CaseName());
 
 TEST_F(VoltageText, ParserNeverTurnsALabelBlack) {
     main().lblBatt[1]->setForeColor(platform::kRed);

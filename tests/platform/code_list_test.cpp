@@ -26,7 +26,7 @@ TEST(CodeList, FillingSelectsNothingAndRunsNoHandler) {
     EXPECT_EQ(list.selectedText(), "");
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(list.entryCount(), 2);
-    EXPECT_EQ(list.entryText(1), "7.25");
+    EXPECT_EQ(list.entry(1), "7.25");
     EXPECT_EQ(list.entryCode(1), 7250);
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-using modemsim::TranscriptEvent;
 using platform::Form;
 using shell_testing::Lines;
 
@@ -44,14 +43,6 @@ class HeldClose : public shell_testing::StartedProgram {
     int closesAsked() const { return closesAsked_; }
     size_t warningsShown() const {
         return static_cast<size_t>(std::count(dialogs.modals().begin(), dialogs.modals().end(), "FrmExit"));
-    }
-    // The port closed last, and nothing went to the modem after it.
-    void expectEndedInOrder() {
-        const auto& events = modem.transcript().events();
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back().kind, TranscriptEvent::Kind::PortClose);
-        EXPECT_TRUE(configFileWritten());
-        EXPECT_FALSE(frmMainLoaded());
     }
 
   private:

@@ -19,22 +19,7 @@ namespace {
 
 using shell_testing::Lines;
 
-class LinkTestMenus : public shell_testing::StartedProgram {
-  protected:
-    // The user closes the main window `delay` seconds from now, inside whatever wait runs then, and
-    // confirms the exit warning.
-    void closeAfter(double delay) {
-        dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
-        clock.after(delay, [] { frmMain().close(); });
-    }
-    void expectEndedInOrder() {
-        const auto& events = modem.transcript().events();
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back().kind, modemsim::TranscriptEvent::Kind::PortClose);
-        EXPECT_TRUE(configFileWritten());
-        EXPECT_FALSE(frmMainLoaded());
-    }
-};
+using LinkTestMenus = shell_testing::StartedProgram;
 
 TEST_F(LinkTestMenus, TestItemRunsTheLinkTestAndComesBackOnLine) {
     start();
@@ -81,7 +66,7 @@ TEST_F(LinkTestMenus, TheEndOfTheRunClosesBothWindows) {
 
 TEST_F(LinkTestMenus, CloseDuringTheLinkTestWaitsForTheLinkThenEndsInOrder) {
     start();
-    closeAfter(6.0);  // in the report's wait
+    closeMainWindowAfter(6.0);  // in the report's wait
     const size_t before = mark();
 
     // The handler, not the menu action: the test's end of the program must not unwind through Qt's frames.
@@ -94,7 +79,7 @@ TEST_F(LinkTestMenus, CloseDuringTheLinkTestWaitsForTheLinkThenEndsInOrder) {
 
 TEST_F(LinkTestMenus, CloseDuringTheSweepEndsTheRunOnceTheResultsAreUp) {
     start();
-    closeAfter(30.0);  // in the rate sweep
+    closeMainWindowAfter(30.0);  // in the rate sweep
     const size_t before = mark();
 
     EXPECT_THROW(frmMain().mnuAutoConfig_Click(), platform::ProgramEnded);

@@ -43,19 +43,6 @@ class ReleaseMenus : public shell_testing::StartedProgram {
         EXPECT_TRUE(m.mnuAccousticComm->isEnabled());
         EXPECT_TRUE(m.Timer1->enabled());
     }
-    // The user's Close box on the main window, answered OK in the exit warning.
-    void closeMainWindowAfter(double delay) {
-        clock.after(delay, [] { frmMain().close(); });
-        dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
-    }
-    // The run ended in order: the port closed last, the settings file written.
-    void expectEndedInOrder() {
-        const auto& events = modem.transcript().events();
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back().kind, modemsim::TranscriptEvent::Kind::PortClose);
-        EXPECT_TRUE(configFileWritten());
-        EXPECT_FALSE(frmMainLoaded());
-    }
 };
 
 TEST_F(ReleaseMenus, CheckReleaseStatusShowsTheStateAndReturnsOnLine) {

@@ -15,21 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "link/settings_file.h"
+#include "modem-sim/transcript.h"
+#include "shell/frm_exit.h"
 #include "shell/frm_id_select.h"
+#include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 
 namespace shell_testing {
 
 using Lines = std::vector<std::string>;
 
-// Names each case of a table after its `name` field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-        return param.param.name;
-    }
-};
+using testing_support::CaseName;
 
 class StartedProgram : public testing_support::SimFixture {
   protected:
@@ -55,6 +53,22 @@ class StartedProgram : public testing_support::SimFixture {
     }
 
     bool configFileWritten() const { return QFile::exists(ConfigFilePath()); }
+
+    // The user's Close box on the main window `delay` seconds from now, inside whatever wait runs then,
+    // answered OK in the exit warning.
+    void closeMainWindowAfter(double delay) {
+        dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
+        clock.after(delay, [] { frmMain().close(); });
+    }
+    // The run ended in order: the port closed last, nothing went to the modem after it, the settings file
+    // was written.
+    void expectEndedInOrder() {
+        const auto& events = modem.transcript().events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, modemsim::TranscriptEvent::Kind::PortClose);
+        EXPECT_TRUE(configFileWritten());
+        EXPECT_FALSE(frmMainLoaded());
+    }
 
   private:
 };
