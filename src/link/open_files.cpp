@@ -29,8 +29,7 @@ void closeAtProgramEnd() {
 bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
     if (find(number)) return false;
     auto file = std::make_unique<QFile>(path);
-    // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush.
-    if (!file->open(mode | QIODevice::Unbuffered)) return false;
+    if (!file->open(mode)) return false;
     closeAtProgramEnd();
     files()[number] = std::move(file);
     return true;
@@ -38,12 +37,25 @@ bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
 
 }  // namespace
 
+// Unbuffered for writing: a failing write (a full disk) shows in the write that failed, not later at a flush.
 bool Open(int number, const QString& path) {
-    return openAs(number, path, QIODevice::ReadWrite);
+    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 bool Create(int number, const QString& path) {
-    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate);
+    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
+}
+
+// Unbuffered: a file cut short while it is sent shows at the first byte that is missing.
+bool OpenToRead(int number, const QString& path) {
+    return openAs(number, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+std::optional<char> ReadByte(int number) {
+    QFile* file = find(number);
+    char byte = 0;
+    if (!file || !file->getChar(&byte)) return std::nullopt;
+    return byte;
 }
 
 bool IsOpenAs(int number, const QString& path) {

@@ -21,6 +21,7 @@ class QtSerialControl : public SerialControl {
     void closeDevice() override;
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
+    int unsentBytes() override;
     void applyBreak(bool on) override;
     void applyHandshaking() override;
     void applySettings() override;

@@ -13,6 +13,9 @@ namespace modemsim {
 struct Cabling {
     std::set<int> existingPorts{1, 2};
     int modemPort = 1;
+    // How fast the PC's port sends: characters per second, or 0 for at once. A port that is slower than
+    // the program writes keeps the rest queued (OutBufferCount) and sends it as time passes.
+    double outputPerSecond = 0;
 };
 
 class SimSerialControl : public platform::SerialControl {
@@ -24,6 +27,7 @@ class SimSerialControl : public platform::SerialControl {
     void closeDevice() override;
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
+    int unsentBytes() override;
     void applyBreak(bool on) override;
     void applySettings() override;
     void applyHandshaking() override;
@@ -31,10 +35,14 @@ class SimSerialControl : public platform::SerialControl {
   private:
     // The modem, when the port open now is the one it is cabled to.
     SimModem* cabled() const;
+    // Hands the modem what the port has sent of its queue by now.
+    void sendQueued();
 
     SimModem& modem_;
     const Cabling& cabling_;
     int openPort_ = 0;
+    std::string unsent_;
+    double sentUpTo_ = 0;  // the moment the port last sent a character, or began to wait for one
 };
 
 class SimSerialFactory : public platform::SerialFactory {
