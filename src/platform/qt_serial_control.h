@@ -22,6 +22,7 @@ class QtSerialControl : public SerialControl {
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
     int unsentBytes() override;
+    bool lostDevice() const override { return lost_; }
     void applyBreak(bool on) override;
     void applyHandshaking() override;
     void applySettings() override;

@@ -183,6 +183,7 @@ class ByteLoop {
     // One byte, when the port has room for it.
     Hand handOver() {
         try {
+            if (port().deviceLost()) return Hand::PortFailed;
             if (port().outBufferCount() >= unsentLimit_) return Hand::Idle;
             const std::optional<char> byte = open_files::ReadByte(open_files::kSendFile);
             if (!byte) return Hand::Unreadable;

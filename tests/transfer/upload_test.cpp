@@ -319,6 +319,14 @@ TEST_F(Upload, AFileCutShortWhileSentEndsWithABoxNotCompleted) {
     expectControlsBack();
 }
 
+TEST_F(Upload, APulledAdapterEndsWithABoxNotCompleted) {
+    send(fileOf(9000), [&] { clock.after(2.0, [&] { serialPorts.cabling.adapterPulled = true; }); });
+    EXPECT_EQ(box().rfind("The serial port stopped taking the file. ", 0), 0u) << box();
+    EXPECT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_LT(received().size(), bytes.size());
+    expectControlsBack();
+}
+
 TEST_F(Upload, ClosingTheMainWindowHaltsTheTransferThenClosesTheProgram) {
     gSavedS13 = "003";
     gSavedS11 = "000";

@@ -7,7 +7,7 @@
 namespace modemsim {
 
 SimModem* SimSerialControl::cabled() const {
-    return openPort_ == cabling_.modemPort ? &modem_ : nullptr;
+    return openPort_ == cabling_.modemPort && !cabling_.adapterPulled ? &modem_ : nullptr;
 }
 
 void SimSerialControl::openDevice() {

@@ -16,6 +16,8 @@ struct Cabling {
     // How fast the PC's port sends: characters per second, or 0 for at once. A port that is slower than
     // the program writes keeps the rest queued (OutBufferCount) and sends it as time passes.
     double outputPerSecond = 0;
+    // The adapter was pulled out: an open port stays open, but nothing passes either way.
+    bool adapterPulled = false;
 };
 
 class SimSerialControl : public platform::SerialControl {
@@ -28,13 +30,14 @@ class SimSerialControl : public platform::SerialControl {
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
     int unsentBytes() override;
+    bool lostDevice() const override { return cabling_.adapterPulled; }
     void applyBreak(bool on) override;
     void applySettings() override;
     void applyHandshaking() override;
 
   private:
     // The modem, when the port open now is the one it is cabled to.
-    SimModem* cabled() const;
+    SimModem* cabled() const;  // nullptr too when the adapter was pulled
     // Hands the modem what the port has sent of its queue by now.
     void sendQueued();
 
