@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
+#include "transfer/capture.h"
 #include "transfer/common_dialog.h"
 #include "transfer/frm_upload.h"
 #include "transfer/upload_abort.h"
@@ -81,13 +82,11 @@ std::optional<int32_t> LocalBitRate() {
 // The menus and the settings panel stay off while the file goes out on line: another operation's escape
 // would turn the next file bytes into modem commands.
 void HoldOtherOperations() {
-    ShowMenuState(MenuMode::CommandMode);
+    ShowMenuState(MenuMode::Transfer);
 }
 
-// The link is on line as after any operation: the eight menus and the settings panel's SET buttons and
-// up-downs, and with them the break item, which the transfer took away too.
 void GiveControlsBack() {
-    ShowMenuState(MenuMode::OnLine);
+    EnableMainControls();
     platform::setMousePointer(platform::Pointer::Default);
 }
 

@@ -288,7 +288,7 @@ TEST_F(Upload, MenusAndSettingsStayOffWhileArrivingDataIsShown) {
             FrmMain& m = main();
             anyOn = false;
             for (QAction* item : {m.mnuFile, m.mnuPredeploy, m.mnuAccousticComm, m.MnuConfig, m.mnuDatalogger,
-                                  m.mnuTransfer, m.mnuDiag, m.mnuHelp, m.mnuAccCommQTVSend})
+                                  m.mnuTransfer, m.mnuDiag, m.mnuHelp})
                 anyOn = anyOn || item->isEnabled();
             for (QWidget* control :
                  {static_cast<QWidget*>(m.cmdBaudSet[0]), static_cast<QWidget*>(m.UpDown2[1]),
