@@ -42,8 +42,8 @@ class Upload : public TransferOnSim {
         writeFile(path(name), bytes);
         return path(name);
     }
-    // Chooses `file` in the dialog, and runs `during(dt)` for the actions the test schedules from the
-    // moment the dialog returned: the bytes start right after it.
+    // Chooses `file` in the dialog, and runs `during` as it returns, so a test can schedule its actions
+    // from the moment the bytes start.
     void send(const std::string& file, const std::function<void()>& during = {}) {
         fileDialogs.answer([file, during](const platform::FileDialogRequest&) {
             if (during) during();
