@@ -29,7 +29,9 @@ void closeAtProgramEnd() {
 bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
     if (find(number)) return false;
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(mode)) return false;
+    // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush, and a
+    // file cut short while it is read at the first byte that is missing.
+    if (!file->open(mode | QIODevice::Unbuffered)) return false;
     closeAtProgramEnd();
     files()[number] = std::move(file);
     return true;
@@ -37,18 +39,16 @@ bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
 
 }  // namespace
 
-// Unbuffered for writing: a failing write (a full disk) shows in the write that failed, not later at a flush.
 bool Open(int number, const QString& path) {
-    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    return openAs(number, path, QIODevice::ReadWrite);
 }
 
 bool Create(int number, const QString& path) {
-    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
+    return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate);
 }
 
-// Unbuffered: a file cut short while it is sent shows at the first byte that is missing.
 bool OpenToRead(int number, const QString& path) {
-    return openAs(number, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return openAs(number, path, QIODevice::ReadOnly);
 }
 
 std::optional<char> ReadByte(int number) {
