@@ -38,13 +38,6 @@ double now() {
 // How many waits are on the call stack: window events (a close among them) run only inside one.
 int gWaitsRunning = 0;
 
-struct WaitRunning {
-    WaitRunning() { ++gWaitsRunning; }
-    ~WaitRunning() { --gWaitsRunning; }
-    WaitRunning(const WaitRunning&) = delete;
-    WaitRunning& operator=(const WaitRunning&) = delete;
-};
-
 // Durations run on the monotonic clock: a wait across midnight still lasts exactly its time.
 void pauseWithEvents(double seconds) {
     const WaitRunning running;
@@ -202,6 +195,14 @@ std::string RemoteCommand(int16_t id, const std::string& text) {
 
 bool AnyWaitRunning() {
     return gWaitsRunning > 0;
+}
+
+WaitRunning::WaitRunning() {
+    ++gWaitsRunning;
+}
+
+WaitRunning::~WaitRunning() {
+    --gWaitsRunning;
 }
 
 bool IsNoRemoteReply(const std::string& reply) {

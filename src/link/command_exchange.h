@@ -31,6 +31,14 @@ std::string ReadUpTo(int count);
 void DelaySeconds(float seconds);
 // True while one of the waits above runs (window events are being processed inside it).
 bool AnyWaitRunning();
+// Counts an operation's own loop that lets window events run as one of those waits, while it lives.
+class WaitRunning {
+  public:
+    WaitRunning();
+    ~WaitRunning();
+    WaitRunning(const WaitRunning&) = delete;
+    WaitRunning& operator=(const WaitRunning&) = delete;
+};
 int32_t HexToLong(const std::string& text);
 
 // The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around.

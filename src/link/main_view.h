@@ -63,6 +63,7 @@ enum class MenuMode {
     ConfigurationClosed,  // the register dialog closed in command mode: the way back to it and the remote ID
     MainControls,  // the eight top-level menus and the settings panel's SET buttons and up-downs back on,
                    // nothing else (the end of a file upload)
+    Transfer,      // those same menus and controls off while a file goes out on line
 };
 void ShowMenuState(MenuMode state);
 // The eight top-level menus off (MenuMode::Locked).

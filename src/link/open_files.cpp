@@ -29,7 +29,8 @@ void closeAtProgramEnd() {
 bool openAs(int number, const QString& path, QIODevice::OpenMode mode) {
     if (find(number)) return false;
     auto file = std::make_unique<QFile>(path);
-    // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush.
+    // Unbuffered: a failing write (a full disk) shows in the write that failed, not later at a flush, and a
+    // file cut short while it is read at the first byte that is missing.
     if (!file->open(mode | QIODevice::Unbuffered)) return false;
     closeAtProgramEnd();
     files()[number] = std::move(file);
@@ -44,6 +45,17 @@ bool Open(int number, const QString& path) {
 
 bool Create(int number, const QString& path) {
     return openAs(number, path, QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+bool OpenToRead(int number, const QString& path) {
+    return openAs(number, path, QIODevice::ReadOnly);
+}
+
+std::optional<char> ReadByte(int number) {
+    QFile* file = find(number);
+    char byte = 0;
+    if (!file || !file->getChar(&byte)) return std::nullopt;
+    return byte;
 }
 
 bool IsOpenAs(int number, const QString& path) {

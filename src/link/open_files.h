@@ -4,6 +4,7 @@
 // nothing added. Ending the program closes whichever are still open; bytes already written stay.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace open_files {
@@ -16,10 +17,15 @@ bool Open(int number, const QString& path);
 // Opens `path` as file `number` for writing from its start: an existing file is emptied, a missing one
 // created. False when it cannot be, or the number is already in use; an existing file then keeps its content.
 bool Create(int number, const QString& path);
+// Opens `path` as file `number` for reading only: a read-only file opens, a missing one is not created.
+// False when it cannot be opened or the number is already in use.
+bool OpenToRead(int number, const QString& path);
 // True when `path` names the file open as `number` (also through another spelling or a link).
 bool IsOpenAs(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
 bool Append(int number, std::string_view bytes);
+// The next byte of the file; nothing at its end, when it cannot be read, or when the number is not open.
+std::optional<char> ReadByte(int number);
 // The file's length in bytes; -1 when the number is not open.
 int64_t Length(int number);
 bool IsOpen(int number);

@@ -29,3 +29,7 @@ RegistersFound ParseSRegisterDump(const std::string& dump) {
     }
     return found;
 }
+
+int16_t RegisterValueFromReply(const std::string& reply) {
+    return vb::CInt(vb::Val(vb::Mid(reply, vb::InStr(reply, "=") + 1)));
+}

@@ -23,6 +23,8 @@ class Clock {
     virtual double timeOfDay() const = 0;
     // Processes pending window events, then sleeps until the next event or a short tick (never spins).
     virtual void doEvents() = 0;
+    // Processes pending window events and returns at once, also when there were none.
+    virtual void processEvents() = 0;
     // Pauses without processing window events.
     virtual void sleep(double seconds) = 0;
     virtual std::unique_ptr<TimerEngine> makeTimer(std::function<void()> fire) = 0;
@@ -34,6 +36,9 @@ void setClock(Clock* clock);
 // Shorthands the modem code reads best with.
 inline void DoEvents() {
     clock().doEvents();
+}
+inline void ProcessEvents() {
+    clock().processEvents();
 }
 inline void Sleep(int milliseconds) {
     clock().sleep(milliseconds / 1000.0);

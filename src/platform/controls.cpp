@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDate>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -35,6 +36,13 @@ std::string toBytes(const QString& text) {
 }
 
 // --- Label
+
+Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) {
+    auto* label = new Label(text);
+    label->setObjectName(name);
+    layout.addWidget(label);
+    return label;
+}
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
     restyle();

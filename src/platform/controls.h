@@ -16,6 +16,8 @@
 
 class QToolButton;
 
+class QBoxLayout;
+
 namespace platform {
 
 class Timer;
@@ -56,6 +58,9 @@ class Label : public QLabel {
     bool hasBack_ = false;
     bool bordered_ = false;
 };
+
+// A label named `name` (its control name) added to the end of `layout`.
+Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text);
 
 // An up-down: its change handler runs whenever the value changes, by the user or by code, and never
 // when the value is set to what it already holds.

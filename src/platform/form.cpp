@@ -1,7 +1,9 @@
 #include "platform/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "platform/dialogs.h"
 
@@ -97,6 +99,12 @@ void UseFixedDialogLook(Form& form, const QString& caption) {
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     form.setFont(bold);
+}
+
+void CentreOnScreen(QWidget& window) {
+    window.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 void DisableCloseButton(Form& form, bool flag) {

@@ -61,6 +61,8 @@ class Form : public QDialog {
 // The look of most of the program's windows: `caption`, a fixed single border without minimise or
 // maximise button, the Close box, and the bold 8.25-point font.
 void UseFixedDialogLook(Form& form, const QString& caption);
+// Sizes the window to its layout and puts it in the middle of the primary screen.
+void CentreOnScreen(QWidget& window);
 // Removes (true) or restores (false) a window's Close command: its Close box, Alt+F4 and, for a window
 // without a Cancel button, Esc. The title bar stays.
 void DisableCloseButton(Form& form, bool flag);

@@ -44,6 +44,10 @@ void QtClock::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void QtClock::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void QtClock::sleep(double seconds) {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

@@ -17,6 +17,7 @@ class QtClock : public Clock {
     double monotonic() const override;
     double timeOfDay() const override;
     void doEvents() override;
+    void processEvents() override;
     void sleep(double seconds) override;
     std::unique_ptr<TimerEngine> makeTimer(std::function<void()> fire) override;
 

@@ -98,6 +98,14 @@ void QtSerialControl::writeBytes(const std::string& bytes) {
     port_.flush();
 }
 
+int QtSerialControl::unsentBytes() {
+    if (lost_) return 0;
+    // What the port holds back, and what the device's driver has taken but not yet sent down the line.
+    int queued = 0;
+    if (::ioctl(port_.handle(), TIOCOUTQ, &queued) != 0) queued = 0;
+    return static_cast<int>(port_.bytesToWrite()) + queued;
+}
+
 void QtSerialControl::applyBreak(bool on) {
     if (!lost_) port_.setBreakEnabled(on);
 }

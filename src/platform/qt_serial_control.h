@@ -21,6 +21,8 @@ class QtSerialControl : public SerialControl {
     void closeDevice() override;
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
+    int unsentBytes() override;
+    bool lostDevice() const override { return lost_; }
     void applyBreak(bool on) override;
     void applyHandshaking() override;
     void applySettings() override;

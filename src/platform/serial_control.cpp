@@ -90,6 +90,11 @@ void SerialControl::output(const std::string& bytes) {
     writeBytes(bytes);
 }
 
+int SerialControl::outBufferCount() {
+    requireOpen("OutBufferCount");
+    return unsentBytes();
+}
+
 void SerialControl::setBreak(bool on) {
     requireOpen("Break");
     break_ = on;

@@ -36,6 +36,10 @@ class SerialControl {
     // Sees every character input() hands out, in order, whoever reads it; an empty function removes it.
     void setInputTap(std::function<void(const std::string&)> tap) { tap_ = std::move(tap); }
     void output(const std::string& bytes);  // sent at once, unchanged
+    // Characters output has been given that have not yet left the port (its own and the device's queue).
+    int outBufferCount();
+    // True when the open port's device has gone (a pulled adapter): nothing passes any more.
+    bool deviceLost() const { return open_ && lostDevice(); }
     void setBreak(bool on);
     bool breakOn() const { return break_; }
 
@@ -48,6 +52,8 @@ class SerialControl {
     virtual void closeDevice() = 0;
     virtual std::string readAvailable() = 0;  // whatever has arrived since the last call
     virtual void writeBytes(const std::string& bytes) = 0;
+    virtual int unsentBytes() { return 0; }
+    virtual bool lostDevice() const { return false; }
     virtual void applyBreak(bool on) = 0;
     virtual void applyHandshaking() {}
     virtual void applySettings() {}

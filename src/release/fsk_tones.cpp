@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "link/register_image.h"
 #include "link/vb_text.h"
 
 namespace {
@@ -72,7 +73,7 @@ float TurnaroundFromReply(const std::string& reply) {
 }
 
 int16_t RangeGateFromReply(const std::string& reply) {
-    return vb::CInt(vb::Val(vb::Mid(reply, vb::InStr(reply, "=") + 1)));
+    return RegisterValueFromReply(reply);
 }
 
 int16_t RangeGateOrDefault(int16_t halfSeconds) {

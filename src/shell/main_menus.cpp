@@ -31,6 +31,7 @@
 #include "transfer/datalogger_control.h"
 #include "transfer/datalogger_download.h"
 #include "transfer/remote_buffer.h"
+#include "transfer/upload.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void FrmMain::mnuDataloggerClear_Click() {
 // --- File Transfer
 
 void FrmMain::mnuTransferUpload_Click() {
-    // UploadFile: sends a file over the link.
+    UploadFile();
 }
 void FrmMain::mnuTransferCapture_Click() {
     ToggleCapture();

@@ -81,6 +81,7 @@ const std::vector<MenuStateRow>& MenuStateTable() {
          {{&M::mnuPredeploy, true}, {&M::MnuConfig, true}, {&M::mnuDiag, true}},
          {{ControlGroup::RemoteId, true}}},
         {MenuMode::MainControls, mainMenus(true), {{ControlGroup::Operation, true}}},
+        {MenuMode::Transfer, mainMenus(false), {{ControlGroup::Operation, false}}},
     };
     return table;
 }

@@ -36,6 +36,8 @@
 #include "transfer/frm_dl_time.h"
 #include "transfer/frm_dling.h"
 #include "transfer/frm_emptydatalogger.h"
+#include "transfer/frm_upload.h"
+#include "transfer/frm_upload_abort.h"
 #include "transfer/frm_waiting.h"
 
 namespace {
@@ -79,6 +81,8 @@ const OtherWindow kOtherWindows[] = {
     {frmRetryLoaded, AsForm<&frmRetry>},
     {frmSpeedLoaded, AsForm<&frmSpeed>},
     {frmSplashLoaded, AsForm<&frmSplash>},
+    {frmUploadLoaded, AsForm<&frmUpload>},
+    {frmUploadAbortLoaded, AsForm<&frmUploadAbort>},
     {frmWaitingLoaded, AsForm<&frmWaiting>},
     // clang-format on
 };
@@ -124,6 +128,8 @@ bool FrmMain::Form_Unload() {
     if (MSComm1->portOpen()) RestoreLocalModemSettings();
     WriteConfigFile();
     CloseOtherWindows();
+    // An operation interrupted by the end of the run may still let events run: nothing reads the port now.
+    Timer1->setEnabled(false);
     if (MSComm1->portOpen()) MSComm1->setPortOpen(false);
     return false;
 }

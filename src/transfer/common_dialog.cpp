@@ -17,6 +17,19 @@ struct DialogSlot {
     platform::CommonDialog dialog;
 };
 
+std::optional<std::string> choose(platform::FileDialogKind kind, int flags, const std::string& title,
+                                  const std::string& filter) {
+    platform::CommonDialog& dialog = CommonDialog1();
+    dialog.Flags = flags;
+    dialog.InitDir = QDir::currentPath().toStdString();
+    dialog.DialogTitle = title;
+    dialog.Filter = filter;
+    std::optional<std::string> chosen =
+        kind == platform::FileDialogKind::Open ? dialog.ShowOpen() : dialog.ShowSave();
+    if (!chosen || chosen->size() < kShortestName) return std::nullopt;
+    return chosen;
+}
+
 }  // namespace
 
 platform::CommonDialog& CommonDialog1() {
@@ -25,13 +38,16 @@ platform::CommonDialog& CommonDialog1() {
 }
 
 std::optional<std::string> ChooseFileToWrite(const std::string& title, const std::string& filter) {
-    platform::CommonDialog& dialog = CommonDialog1();
-    dialog.Flags =
-        platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist;
-    dialog.InitDir = QDir::currentPath().toStdString();
-    dialog.DialogTitle = title;
-    dialog.Filter = filter;
-    std::optional<std::string> chosen = dialog.ShowSave();
-    if (!chosen || chosen->size() < kShortestName) return std::nullopt;
-    return chosen;
+    return choose(
+        platform::FileDialogKind::Save,
+        platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist, title,
+        filter);
+}
+
+std::optional<std::string> ChooseFileToRead(const std::string& title, const std::string& filter) {
+    CommonDialog1().FileName.clear();
+    return choose(
+        platform::FileDialogKind::Open,
+        platform::cdlOFNFileMustExist | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist, title,
+        filter);
 }

@@ -12,3 +12,6 @@ platform::CommonDialog& CommonDialog1();
 // demands an existing folder. The path as the dialog returned it, or nothing when the user cancelled or
 // gave a name too short to be one.
 std::optional<std::string> ChooseFileToWrite(const std::string& title, const std::string& filter);
+// Asks for an existing file to read, in the current folder; as ChooseFileToWrite, and nothing is offered
+// from an earlier choice.
+std::optional<std::string> ChooseFileToRead(const std::string& title, const std::string& filter);

@@ -13,16 +13,9 @@ namespace {
 
 platform::FormSlot<FrmDLTime> gSlot;
 
-platform::Label* addLabel(QBoxLayout& layout, const char* name, const char* text) {
-    auto* label = new platform::Label(text);
-    label->setObjectName(name);
-    layout.addWidget(label);
-    return label;
-}
-
 // A framed value box on the system's highlight-text colour.
 platform::Label* addValueBox(QBoxLayout& layout, const char* name) {
-    platform::Label* box = addLabel(layout, name, "");
+    platform::Label* box = platform::AddNamedLabel(layout, name, "");
     box->setBordered(true);
     box->setBackColor(box->palette().color(QPalette::HighlightedText).rgb());
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("0000"));
@@ -41,16 +34,16 @@ QPushButton* addButton(QBoxLayout& layout, const char* name, const char* caption
 FrmDLTime::FrmDLTime() : platform::Form("frmDLTime") {
     setWindowTitle("Datalogger Download Time");
     auto* layout = new QVBoxLayout(this);
-    Label5 = addLabel(*layout, "Label5", "");
+    Label5 = platform::AddNamedLabel(*layout, "Label5", "");
     Label5->setAlignment(Qt::AlignCenter);
-    Label6 = addLabel(*layout, "Label6", "Downloading the datalogger will take");
+    Label6 = platform::AddNamedLabel(*layout, "Label6", "Downloading the datalogger will take");
     auto* time = new QHBoxLayout;
     layout->addLayout(time);
     Label1 = addValueBox(*time, "Label1");
-    Label2 = addLabel(*time, "Label2", "Hours");
+    Label2 = platform::AddNamedLabel(*time, "Label2", "Hours");
     Label3 = addValueBox(*time, "Label3");
-    Label4 = addLabel(*time, "Label4", "Minutes");
-    Label8 = addLabel(*layout, "Label8", "Do you wish to continue?");
+    Label4 = platform::AddNamedLabel(*time, "Label4", "Minutes");
+    Label8 = platform::AddNamedLabel(*layout, "Label8", "Do you wish to continue?");
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     Command1 = addButton(*buttons, "Command1", "Continue");

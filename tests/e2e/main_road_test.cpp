@@ -41,6 +41,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 #include "transfer/frm_dl_time.h"
+#include "transfer/frm_upload.h"
 
 namespace {
 
@@ -414,6 +415,45 @@ TEST_F(Session, DataloggerDownloadOverTheLine) {
     const Lines said = conversation(e2e::readTranscript(transcriptFile));
     const Lines download{"+++", "AT$BN7", "at$bt7", "ATO"};
     EXPECT_NE(std::search(said.begin(), said.end(), download.begin(), download.end()), said.end());
+}
+
+TEST_F(Session, SendFileOverTheLine) {
+    // The local modem sends at 15360 bit/s: a file of 3,000 bytes takes under 3 s on the link.
+    const QString link = inWork("ttySIM");
+    const QString transcriptFile = inWork("modem-sim.transcript");
+    e2e::ModemSimProcess modem({"--link", link, "--transcript", transcriptFile, "--reg", "4=13"});
+    ASSERT_EQ(modem.readyLine().rfind("READY /dev/", 0), 0u) << modem.readyLine();
+    storeNamesLink(link);
+    dialogs.expectModal("frmIDSelect", [&](platform::Form&) {
+        frmIDSelect().txtID->setText("7");
+        frmIDSelect().cmdOK_Click();
+    });
+    ASSERT_NO_THROW(StartProgram());
+    FrmMain& main = frmMain();
+
+    Lines fileLines;
+    std::string file;
+    for (int i = 1; file.size() < 3000; ++i) {
+        fileLines.push_back("on line: reading " + std::to_string(i) + " depth 412.5 m");
+        file += "reading " + std::to_string(i) + " depth 412.5 m" + kCrLf;
+    }
+    writeFile(inWork("readings.txt"), file);
+    fileDialogs.choose(inWork("readings.txt").toStdString());
+    main.mnuTransferUpload->trigger();
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(shown(dialogs.boxes().back()), "\"File Transfer Completed\" (64, Kestrovin PC)");
+    EXPECT_FALSE(frmUploadLoaded());
+    EXPECT_EQ(main.StatusBar1->panel(2), "ON LINE");
+    EXPECT_TRUE(main.mnuTransfer->isEnabled());
+
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+    EXPECT_TRUE(main.Unload(platform::vbFormControlMenu));
+    ASSERT_TRUE(modem.finish());
+    const Lines said = conversation(e2e::readTranscript(transcriptFile));
+    Lines upload{"+++", "ATS11?", "ATS2?", "ATS8?", "ATO"};
+    upload.insert(upload.end(), fileLines.begin(), fileLines.end());
+    upload.push_back("+++");  // the end of the run's restore: nothing between the file and it
+    EXPECT_NE(std::search(said.begin(), said.end(), upload.begin(), upload.end()), said.end());
 }
 
 }  // namespace

@@ -43,6 +43,23 @@ TEST_F(Modes, PlusesInsideTheGuardTimeAreData) {
     EXPECT_EQ(modem.remote(7).received, "+++a++b++++x");
 }
 
+TEST_F(Modes, WithASilenceRequiredBeforeItAnEscapeRightAfterDataIsData) {
+    modem.options.escapeSilenceBefore = 1.0;
+    modem.hostWrite("file");
+    after(0.9);
+    modem.hostWrite("+++\r");
+    EXPECT_TRUE(modem.onLine());
+    after(1.1);
+    modem.hostWrite("+++\r");
+    EXPECT_FALSE(modem.onLine());
+    EXPECT_EQ(after(0.1), "OK\r\n");
+    EXPECT_EQ(modem.remote(7).received, "file+++\r");
+    // Only data counts: back on line, an escape may follow at once.
+    EXPECT_EQ(exchange("ATO"), "CONNECT\r\n");
+    modem.hostWrite("+++\r");
+    EXPECT_FALSE(modem.onLine());
+}
+
 TEST_F(Modes, OnLineTextGoesToTheAddressedUnitOnly) {
     modem.addRemote(8);
     modem.hostWrite("hello\r\n");

@@ -47,6 +47,21 @@ TEST_F(SimSerial, RepliesArriveOnlyWhenDue) {
     EXPECT_GT(port->inBufferCount(), 0);
 }
 
+TEST_F(SimSerial, APortSlowerThanTheProgramSendsAtItsOwnPaceInOrder) {
+    serialPorts.cabling.outputPerSecond = 100;
+    port->setPortOpen(true);
+    modem.setOnLine(true);
+    port->output(std::string(50, 'a'));
+    port->output("b");
+    EXPECT_EQ(port->outBufferCount(), 51);
+    clock.advance(0.2);
+    EXPECT_EQ(port->outBufferCount(), 31);
+    EXPECT_EQ(modem.remote(7).received, std::string(20, 'a'));
+    clock.advance(0.4);
+    EXPECT_EQ(port->outBufferCount(), 0);
+    EXPECT_EQ(modem.remote(7).received, std::string(50, 'a') + "b");
+}
+
 TEST_F(SimSerial, PortsWithoutTheModemAndMissingPorts) {
     port->setCommPort(2);
     port->setPortOpen(true);  // exists, nothing cabled to it

@@ -80,6 +80,23 @@ TEST_F(QtSerialControlTest, BytesPassUnchangedBothWays) {
     EXPECT_EQ(port->input(), all);
 }
 
+TEST_F(QtSerialControlTest, OutBufferCountHoldsWhatTheFarSideHasNotTaken) {
+    testing_support::PtyPair pty;
+    auto port = portOn(pty.slavePath());
+    port->setPortOpen(true);
+    EXPECT_EQ(port->outBufferCount(), 0);
+    // More than the device's own buffers hold while nobody reads the far side.
+    const std::string bytes(256 * 1024, 'x');
+    port->output(bytes);
+    EXPECT_GT(port->outBufferCount(), 0);
+    size_t taken = 0;
+    ASSERT_TRUE(eventsUntil([&] {
+        taken += pty.received().size();
+        return taken >= bytes.size() && port->outBufferCount() == 0;
+    }));
+    EXPECT_EQ(taken, bytes.size());
+}
+
 TEST_F(QtSerialControlTest, ArrivalsAreSeenWithoutEventProcessing) {
     testing_support::PtyPair pty;
     auto port = portOn(pty.slavePath());

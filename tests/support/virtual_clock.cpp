@@ -78,6 +78,10 @@ void VirtualClock::doEvents() {
     runDue();
 }
 
+void VirtualClock::processEvents() {
+    runDue();
+}
+
 void VirtualClock::sleep(double seconds) {
     if (seconds > 0) now_ += seconds;
 }

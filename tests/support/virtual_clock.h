@@ -19,6 +19,8 @@ class VirtualClock : public platform::Clock {
     double monotonic() const override { return now_; }
     double timeOfDay() const override;
     void doEvents() override;
+    // Runs what is due now; time stands still.
+    void processEvents() override;
     void sleep(double seconds) override;
     std::unique_ptr<platform::TimerEngine> makeTimer(std::function<void()> fire) override;
 

@@ -171,9 +171,9 @@ std::optional<double> SimModem::nextEventTime() const {
     return next;
 }
 
-void SimModem::hostWrite(const std::string& bytes) {
+void SimModem::hostWrite(const std::string& bytes, std::optional<double> sentAt) {
     catchUp();
-    const double t = now_();
+    const double t = sentAt.value_or(now_());
     const size_t taken = takePingLetters(bytes, t);
     if (taken == bytes.size()) return;
     const std::string rest = bytes.substr(taken);
@@ -240,6 +240,8 @@ void SimModem::sendFromRemote(const std::string& bytes, double delay) {
 // ---- on line ----
 
 void SimModem::receiveOnLine(char c, double t) {
+    const bool quietBefore = t - lastOnLineByteAt_ >= options.escapeSilenceBefore;
+    lastOnLineByteAt_ = t;
     if (heldPluses_ == 3) {
         if (c == '\r') {
             completeEscape(t);
@@ -249,7 +251,7 @@ void SimModem::receiveOnLine(char c, double t) {
         forwardData("+++");
         heldPluses_ = 0;
     }
-    if (c == '+') {
+    if (c == '+' && (heldPluses_ > 0 || quietBefore)) {
         if (++heldPluses_ == 3) escapeSince_ = t;
         return;
     }
@@ -264,6 +266,8 @@ void SimModem::forwardData(const std::string& bytes) {
 
 void SimModem::completeEscape(double t) {
     heldPluses_ = 0;
+    lastOnLineByteAt_ = -1e9;  // only data on line counts against the next escape
+    transcript_.endOnLineData(t);
     onLine_ = false;
     commandLine_.clear();
     sendAt(reply::ok(), t + options.replyDelay);

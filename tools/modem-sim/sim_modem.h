@@ -47,6 +47,9 @@ struct LocalOptions {
     double replyDelay = 0.03;  // local replies come this long after the command's CR
     double echoDelay = 0.001;
     double escapeGuard = 0.5;  // silence after "+++" that completes the escape (a CR completes it at once)
+    // Silence on line that must come before "+++" for it to be an escape; 0: any "+++" escapes. A "+++"
+    // that follows data sooner is data.
+    double escapeSilenceBefore = 0;
     double acousticOverhead = 3.5;  // a remote reply takes this plus the round trip at 1500 m/s
     double bannerDelay = 1.0;       // the coprocessor starting up
     double lateBy = 3.0;            // extra delay of a ReplyFault::Late reply
@@ -86,7 +89,10 @@ class SimModem {
     explicit SimModem(TimeSource now);
 
     // The program's side of the line.
-    void hostWrite(const std::string& bytes);
+    double now() const { return now_(); }
+    // Bytes the program's port sent at `sentAt` (now when not given; a port that sends slowly reports the
+    // moment its first byte left).
+    void hostWrite(const std::string& bytes, std::optional<double> sentAt = std::nullopt);
     std::string takeDue();  // everything the modem has sent by now
     // When the modem next has something to do (a reply falling due, an escape's guard ending, a noise
     // sample), for a real-time loop's wait; std::nullopt when it waits only for the program.
@@ -198,6 +204,7 @@ class SimModem {
     int lineSpeed_ = 0;
     std::string commandLine_;
     int heldPluses_ = 0;
+    double lastOnLineByteAt_ = -1e9;
     double escapeSince_ = 0;
     std::optional<double> noiseNext_;
     size_t noiseSamplesSent_ = 0;

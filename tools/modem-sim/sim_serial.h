@@ -13,6 +13,11 @@ namespace modemsim {
 struct Cabling {
     std::set<int> existingPorts{1, 2};
     int modemPort = 1;
+    // How fast the PC's port sends: characters per second, or 0 for at once. A port that is slower than
+    // the program writes keeps the rest queued (OutBufferCount) and sends it as time passes.
+    double outputPerSecond = 0;
+    // The adapter was pulled out: an open port stays open, but nothing passes either way.
+    bool adapterPulled = false;
 };
 
 class SimSerialControl : public platform::SerialControl {
@@ -24,17 +29,23 @@ class SimSerialControl : public platform::SerialControl {
     void closeDevice() override;
     std::string readAvailable() override;
     void writeBytes(const std::string& bytes) override;
+    int unsentBytes() override;
+    bool lostDevice() const override { return cabling_.adapterPulled; }
     void applyBreak(bool on) override;
     void applySettings() override;
     void applyHandshaking() override;
 
   private:
     // The modem, when the port open now is the one it is cabled to.
-    SimModem* cabled() const;
+    SimModem* cabled() const;  // nullptr too when the adapter was pulled
+    // Hands the modem what the port has sent of its queue by now.
+    void sendQueued();
 
     SimModem& modem_;
     const Cabling& cabling_;
     int openPort_ = 0;
+    std::string unsent_;
+    double sentUpTo_ = 0;  // the moment the port last sent a character, or began to wait for one
 };
 
 class SimSerialFactory : public platform::SerialFactory {

@@ -71,6 +71,12 @@ void Transcript::hostBytes(double time, const std::string& bytes, bool onLine) {
     }
 }
 
+void Transcript::endOnLineData(double time) {
+    if (partial_.empty() || !partialOnLine_) return;
+    events_.push_back({time, TranscriptEvent::Kind::HostLine, partial_, true});
+    partial_.clear();
+}
+
 void Transcript::add(double time, TranscriptEvent::Kind kind, std::string text) {
     events_.push_back({time, kind, std::move(text), false});
 }

@@ -29,6 +29,9 @@ class Transcript {
     // What the program wrote at `time`; complete lines become events, a partial line waits for its CR.
     void hostBytes(double time, const std::string& bytes, bool onLine);
     void add(double time, TranscriptEvent::Kind kind, std::string text = {});
+    // The modem left on-line mode: data that never got its CR is a line of its own, not the start of the
+    // next command.
+    void endOnLineData(double time);
 
     const std::vector<TranscriptEvent>& events() const { return events_; }
     // The lines the program sent while the modem was in command mode, in order.
