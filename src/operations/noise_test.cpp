@@ -9,6 +9,7 @@
 #include "operations/noise_graph.h"
 #include "platform/clock.h"
 #include "platform/mouse_pointer.h"
+#include "platform/scoped_flag.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ constexpr float kSettleAfterStop = 1.0f;
 
 // True while RunNoiseTest runs: a second start from anywhere is refused.
 bool gRunning = false;
-
-struct Running {
-    Running() { gRunning = true; }
-    ~Running() { gRunning = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-};
 
 // Everything waiting at the port, as it came.
 std::string ReadWaiting() {
@@ -68,7 +62,7 @@ void RunNoiseTest() {
         if (frmNoiseLoaded()) frmNoise().Show();
         return;
     }
-    const Running running;
+    const platform::ScopedFlag running(gRunning);
     NoiseHistory history;
     float level = 0;
     gNoiseTestOn = true;

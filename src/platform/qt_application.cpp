@@ -7,6 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "platform/scoped_flag.h"
 #include "platform/serial_control.h"
 
 namespace platform {
@@ -45,10 +46,7 @@ bool RunReported(const std::function<bool()>& dispatch) {
     // A failure of the follow-up itself is reported too, but starts no second follow-up.
     static bool following = false;
     if (afterFailure() && !following) {
-        struct Following {
-            Following() { following = true; }
-            ~Following() { following = false; }
-        } scope;
+        const ScopedFlag scope(following);
         RunReported([] {
             afterFailure()();
             return true;

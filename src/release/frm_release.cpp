@@ -9,6 +9,7 @@
 #include "link/vb_text.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
+#include "platform/scoped_flag.h"
 #include "release/burn_wire_watch.h"
 #include "release/frm_release_confirm.h"
 #include "release/range.h"
@@ -30,17 +31,6 @@ QPushButton* AddButton(QBoxLayout& row, const char* caption, QWidget* parent) {
     row.addWidget(button);
     return button;
 }
-
-// Clears a flag when the scope ends, also when an exception leaves it.
-struct Raised {
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-  private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -198,7 +188,7 @@ void FrmRelease::cmdSend_Click() {
         setEntryEnabled(true);
         return;
     }
-    const Raised running(exchangeRunning_);
+    const platform::ScopedFlag running(exchangeRunning_);
     RunReleaseExchange(*this, *code);
 }
 

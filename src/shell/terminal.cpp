@@ -13,6 +13,7 @@
 #include "release/burn_wire_watch.h"
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
+#include "transfer/upload.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void FrmMain::Timer1_Timer() {
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode != kKeyF8) return;
+    if (keyCode != kKeyF8 || UploadRunning()) return;
     if (gDiagCommandMode) {
         gDiagCommandMode = false;
         GoOnline();
@@ -112,7 +113,7 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
 }
 
 void FrmMain::txtInput_KeyPress(int& keyAscii) {
-    if (!gOnLine) {
+    if (!gOnLine || UploadRunning()) {
         keyAscii = 0;
         return;
     }

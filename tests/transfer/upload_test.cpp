@@ -306,6 +306,25 @@ TEST_F(Upload, MenusAndSettingsStayOffWhileArrivingDataIsShown) {
     expectControlsBack();
 }
 
+TEST_F(Upload, TheTerminalSendsNothingAmongTheFilesBytes) {
+    int key = 'x';
+    size_t boxesAfterF8 = 0;
+    size_t boxesBeforeF8 = 0;
+    send(fileOf(6000), [&] {
+        clock.after(2.0, [&] {
+            main().txtInput_KeyPress(key);
+            boxesBeforeF8 = dialogs.boxes().size();
+            main().Form_KeyDown(119, 0);  // F8: direct command mode
+            boxesAfterF8 = dialogs.boxes().size();
+        });
+    });
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(boxesAfterF8, boxesBeforeF8) << "no caution box: the escape is not offered";
+    EXPECT_EQ(timesSent("+++"), 0);
+    EXPECT_EQ(received(), bytes);
+    EXPECT_EQ(box(), kCompleted);
+}
+
 // --- ending early
 
 TEST_F(Upload, AFileCutShortWhileSentEndsWithABoxNotCompleted) {
