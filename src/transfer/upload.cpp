@@ -19,6 +19,7 @@
 #include "transfer/capture.h"
 #include "transfer/common_dialog.h"
 #include "transfer/frm_upload.h"
+#include "transfer/modem_blocks.h"
 #include "transfer/upload_abort.h"
 
 namespace {
@@ -27,10 +28,6 @@ constexpr const char* kTitle = "Kestrovin PC";
 constexpr const char* kDialogTitle = "Open File to Upload";
 constexpr const char* kDialogFilter = "All Files (*.*) | *.*";
 
-// The modem sends in blocks of 4096 bytes, each with 40 bytes of its own and 1.2 s of turn-around.
-constexpr int64_t kBlockBytes = 4096;
-constexpr int64_t kBlockOverhead = 40;
-constexpr double kBlockSeconds = 1.2;
 // Without handshaking the modem's buffer bounds the file; packet retries (S2) take part of it.
 constexpr int32_t kLimitWithRetries = 12288;
 constexpr int32_t kLimitWithoutRetries = 16384;

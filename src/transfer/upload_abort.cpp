@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "transfer/frm_upload.h"
 #include "transfer/frm_upload_abort.h"
+#include "transfer/modem_blocks.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ namespace {
 // abort escapes (S8 = 24 is exactly 1.2 s).
 constexpr int kGuardMs = 1200;
 constexpr int16_t kFirstEscapingS8 = 25;
-constexpr int64_t kBlockBytes = 4096;
-constexpr double kBlockSeconds = 1.2;
 // Below this many bytes left, an escaped modem has nothing worth waiting for.
 constexpr int64_t kWindowFromBytes = 4097;
 
