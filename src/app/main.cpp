@@ -38,7 +38,7 @@ void onTerminationRequest() {
 // A failure that cut an operation short ended it: a close the user asked for during it runs now. One
 // caught inside a wait leaves that wait's operation going on.
 void afterFailure() {
-    if (frmMainLoaded() && !AnyWaitRunning()) CarryOutHeldClose();
+    if (frmMainLoaded()) CarryOutHeldActions();
 }
 
 // Runs the event loop until the main window has been unloaded.

@@ -7,20 +7,9 @@
 #include "link/shared_state.h"
 
 namespace {
-int gExchanges = 0;
 RegisterDialogPeer gPeer;
 constexpr int16_t kEditOnlyTarget = 2;
 }  // namespace
-
-ConfigExchange::ConfigExchange() {
-    ++gExchanges;
-}
-ConfigExchange::~ConfigExchange() {
-    --gExchanges;
-}
-bool ConfigExchange::running() {
-    return gExchanges > 0;
-}
 
 void SetRegisterDialogPeer(RegisterDialogPeer peer) {
     gPeer = std::move(peer);
@@ -41,6 +30,10 @@ void ShowSerialConfiguration() {
 
 void ShowAdvancedSettings() {
     frmAdvConfig().Show();
+}
+
+void CloseSerialConfiguration() {
+    if (frmPCConfigLoaded()) frmPCConfig().Unload();
 }
 
 void CloseAdvancedSettings() {

@@ -3,17 +3,6 @@
 // the register dialog that opens the serial and band windows in its modes.
 #include <functional>
 
-// Held while a configuration window's exchange with the modem runs (the register dialog's Set, the serial
-// configuration's SET, the band's SET): a SET clicked meanwhile would cross its commands, so it does nothing.
-class ConfigExchange {
-  public:
-    ConfigExchange();
-    ~ConfigExchange();
-    ConfigExchange(const ConfigExchange&) = delete;
-    ConfigExchange& operator=(const ConfigExchange&) = delete;
-    static bool running();
-};
-
 // The register dialog as the serial configuration sees it: whether it is shown, and closing it (its edits
 // dropped) after a live SET. Without one installed: not shown, nothing to close.
 struct RegisterDialogPeer {
@@ -28,5 +17,6 @@ void CloseRegisterDialog();
 // and the PC's port together (not modal), 2 only edits gRegNew for the dialog's Set (modal).
 void ShowSerialConfiguration();
 void ShowAdvancedSettings();
-// The band window belongs to the register dialog that opened it: the dialog's unload calls this.
+// The serial and band windows belong to the register dialog that opened them: the dialog's unload calls these.
+void CloseSerialConfiguration();
 void CloseAdvancedSettings();

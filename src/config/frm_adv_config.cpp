@@ -34,16 +34,14 @@ void FrmAdvConfig::Form_Load() {
 }
 
 void FrmAdvConfig::cmdSet_Click() {
-    if (ConfigExchange::running()) return;
-    if (mBand != gFreqBand && !sendBand()) return;
-    if (isLoaded()) Unload();
-    // A close of the main window asked for during the exchange is due now.
-    CarryOutHeldClose();
+    TalkToModem([this] {
+        if (mBand != gFreqBand && !sendBand()) return;
+        if (isLoaded()) Unload();
+    });
 }
 
 // False when the local modem fell silent (its window has been shown).
 bool FrmAdvConfig::sendBand() {
-    const ConfigExchange exchange;
     const auto band = BandByNumber(mBand);
     if (!band) return true;
     ShowFrequencyBand(band->panel);

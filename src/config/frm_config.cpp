@@ -79,7 +79,7 @@ void ReturnLink(bool idsChanged) {
     }
     ShowMenuState(MenuMode::ConfigurationClosed);
     // The exchange has ended in command mode: a close of the main window held meanwhile is due.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }
 
 // Captions beside the value boxes, in the dialog's order from top to bottom.
@@ -266,8 +266,10 @@ void FrmConfig::ReadControls() {
 }
 
 void FrmConfig::cmdSet_Click() {
-    // A SET of the serial or band window is talking to the modem: this one would cross its commands.
-    if (ConfigExchange::running()) return;
+    TalkToModem([this] { setRegisters(); });
+}
+
+void FrmConfig::setRegisters() {
     platform::setMousePointer(platform::Pointer::Hourglass);
     DisableControls();
     ReadControls();
@@ -280,15 +282,8 @@ void FrmConfig::cmdSet_Click() {
         return;
     }
     const std::vector<int16_t> changed = config::ChangedRegisters(gRegNew, gRegValue, gConfigRegs);
-    const ConfigExchange exchange;
-    mBusy = true;
     const bool written = mMode == config::kRemoteTarget ? RemoteSet(changed) : LocalSet(changed);
-    mBusy = false;
-    if (!written) {
-        EndExchanges();
-        return;
-    }
-    FinishSet();
+    if (written) FinishSet();
 }
 
 namespace {
@@ -361,26 +356,20 @@ void FrmConfig::FinishSet() {
     CloseMainWindow();
 }
 
-// Set or the reset stopped early: a close the user asked for meanwhile is carried out now.
-void FrmConfig::EndExchanges() {
-    if (!std::exchange(mCloseHeld, false)) return;
-    Unload(platform::vbFormControlMenu);
-}
-
 void FrmConfig::cmdReset_Click() {
+    if (ModemBusy()) return;
     if (platform::MsgBox("Set to Factory Defaults and Exit Program",
                          platform::vbQuestion | platform::vbOKCancel, kTitle) == platform::vbCancel)
         return;
+    TalkToModem([this] { resetToFactory(); });
+}
+
+void FrmConfig::resetToFactory() {
     platform::setMousePointer(platform::Pointer::Hourglass);
     // Nothing else may start from this dialog while the modem resets.
     DisableControls();
-    const ConfigExchange exchange;
-    mBusy = true;
-    const WriteOutcome outcome = config::ResetLocalToFactory();
-    mBusy = false;
-    if (outcome != WriteOutcome::Done) {
+    if (config::ResetLocalToFactory() != WriteOutcome::Done) {
         mModemLost = true;
-        EndExchanges();
         return;
     }
     Unload(platform::vbFormCode);
@@ -393,28 +382,30 @@ void FrmConfig::cmdCancel_Click() {
 }
 
 void FrmConfig::cmdSerial_Click() {
-    ShowSerialConfiguration();
+    if (!ModemBusy()) ShowSerialConfiguration();
 }
 
 void FrmConfig::cmdAdvanced_Click() {
-    ShowAdvancedSettings();
+    if (!ModemBusy()) ShowAdvancedSettings();
 }
 
 void FrmConfig::reject() {
     if (cmdCancel->isEnabled()) cmdCancel_Click();
 }
 
-bool FrmConfig::Form_QueryUnload(int) {
-    if (!mBusy) return false;
-    mCloseHeld = true;
-    return true;
+// A close during an exchange (this dialog's Set, or a SET of its serial or band window) would put the modem
+// on line under its commands: it waits for the exchange's end.
+bool FrmConfig::Form_QueryUnload(int reason) {
+    return HoldWhileModemBusy([this, reason] { Unload(reason); });
 }
 
 bool FrmConfig::Form_Unload() {
     platform::setMousePointer(platform::Pointer::Default);
-    gConfigOpen = false;
-    // The band window sends in whatever mode the link is: it must not outlive the dialog that opened it.
+    // The serial and band windows send in whatever mode the link is: they must not outlive the dialog that
+    // opened them. The dialog, not the serial window, decides where the link goes next.
+    CloseSerialConfiguration();
     CloseAdvancedSettings();
+    gConfigOpen = false;
     // With the local modem lost nothing more goes to it: "Lost Local Communication" ends the run.
     if (!mModemLost) ReturnLink(mIdsChanged);
     return false;

@@ -67,16 +67,14 @@ class FrmConfig : public platform::Form {
     bool RemoteSet(const std::vector<int16_t>& changed);
     void MirrorSettings(int side, const std::vector<int16_t>& changed);
     void FinishSet();
-    void EndExchanges();
+    void setRegisters();
+    void resetToFactory();
 
     std::map<int, Editor> mEditors;
     int16_t mMode = 0;
     bool mIdsChanged = false;
     bool mWarnInfinite = false;
     bool mLoading = false;
-    // Set or the factory reset talks to the modem: a close asked for meanwhile waits until it stops.
-    bool mBusy = false;
-    bool mCloseHeld = false;
     // The local modem fell silent: "Lost Local Communication" ends the run, and nothing more goes to it.
     bool mModemLost = false;
     // What a local Set takes into the run's state once it commits.

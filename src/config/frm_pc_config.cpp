@@ -156,16 +156,14 @@ int16_t FrmPCConfig::handshaking() const {
 }
 
 void FrmPCConfig::cmdSet_Click() {
-    if (ConfigExchange::running()) return;
-    const ConfigExchange exchange;
-    setRunning_ = true;
-    setEnabled(false);
-    setMousePointer(Pointer::Hourglass);
-    if (gConfigTarget == kLiveTarget)
-        setLive();
-    else
-        setEditOnly();
-    setRunning_ = false;
+    TalkToModem([this] {
+        setEnabled(false);
+        setMousePointer(Pointer::Hourglass);
+        if (gConfigTarget == kLiveTarget)
+            setLive();
+        else
+            setEditOnly();
+    });
 }
 
 void FrmPCConfig::setLive() {
@@ -187,7 +185,6 @@ void FrmPCConfig::setEditOnly() {
 
 void FrmPCConfig::finish() {
     mChanged = true;
-    setRunning_ = false;
     Unload();
     setMousePointer(Pointer::Default);
 }
@@ -259,14 +256,16 @@ bool FrmPCConfig::testHandshaking(int16_t hand) {
     return AskLocalModem("AT&W", 2.0f, 21).has_value();
 }
 
-// The sequence ends by closing this window itself; a close asked for in the middle of it would return the
-// modem on line under its commands.
-bool FrmPCConfig::Form_QueryUnload(int /*reason*/) {
-    return setRunning_;
+// A close in the middle of a SET would return the modem on line under its commands: it waits for the
+// SET's end.
+bool FrmPCConfig::Form_QueryUnload(int reason) {
+    return HoldWhileModemBusy([this, reason] { Unload(reason); });
 }
 
 bool FrmPCConfig::Form_Unload() {
     EnableMainWindow(true);
+    // At the end of the run the restore has left the modem in command mode, and the port closes next.
+    if (MainWindowClosing()) return false;
     if (!gConfigOpen || (!RegisterDialogShown() && !mChanged)) GoOnline();
     return false;
 }

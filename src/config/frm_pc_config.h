@@ -54,7 +54,6 @@ class FrmPCConfig : public platform::Form {
 
     bool mArmed = false;
     int16_t loadedCode_ = 0;  // the speed code S3 held at load
-    bool setRunning_ = false;
 };
 
 FrmPCConfig& frmPCConfig();

@@ -6,36 +6,38 @@
 #include "link/main_view.h"
 #include "link/shared_state.h"
 #include "platform/mouse_pointer.h"
-#include "platform/program_end.h"
-
-namespace {
-bool gCloseHeld = false;
-}  // namespace
 
 void EnterCommandMode() {
     if (gLocalOnly) return;
     gOnLine = false;
     linkEvents().ModeChanged(false);
     platform::setMousePointer(platform::Pointer::Hourglass);
+    // A modem in command mode would take a second escape as the start of the next command line.
+    if (CurrentModemMode() == ModemMode::Command) return;
     // The escape goes out bare: a CR after it would be taken as a command.
     CommPort().output("+++");
+    NoteModemMode(ModemMode::Command);
     ShowTerminalText("+++");
     // The modem's answer to the escape is not judged: a missed escape shows in the operation's own reply.
     WaitAndReadPort(1.0f);
 }
 
 void GoOnline() {
-    if (gLocalOnly) return;
-    SendCommand("ATO");
-    if (WaitForResponse(2.0f, 27).empty()) {
-        linkEvents().LocalModemLost();
-        return;
+    // Nothing goes to a closed port (the end of the run closed it under a window that is closing now).
+    if (gLocalOnly || AnyWaitRunning() || !CommPort().portOpen()) return;
+    if (CurrentModemMode() != ModemMode::OnLine) {
+        SendCommand("ATO");
+        if (WaitForResponse(2.0f, 27).empty()) {
+            linkEvents().LocalModemLost();
+            return;
+        }
+        NoteModemMode(ModemMode::OnLine);
     }
     gOnLine = true;
     platform::setMousePointer(platform::Pointer::Default);
     gRxBuffer.clear();
     linkEvents().ModeChanged(true);
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }
 
 void ShowNoRemote() {
@@ -46,23 +48,6 @@ void ShowNoRemote() {
         if (!gReleaseFormOpen) GoOnline();
     } else {
         // Going on without a remote unit ends the operation on line, without GoOnline.
-        CarryOutHeldClose();
+        CarryOutHeldActions();
     }
-}
-
-// Window events run only inside a wait, so a close that arrives while none runs comes between operations.
-bool HoldCloseDuringOperation() {
-    if (!AnyWaitRunning()) return false;
-    gCloseHeld = true;
-    return true;
-}
-
-bool CloseHeld() {
-    return gCloseHeld;
-}
-
-void CarryOutHeldClose() {
-    if (!gCloseHeld || AnyWaitRunning()) return;
-    gCloseHeld = false;
-    if (linkEvents().CloseMainWindow()) platform::EndProgram();
 }

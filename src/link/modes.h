@@ -1,13 +1,11 @@
 #pragma once
-// Command mode and on-line mode of the local modem; the main window follows through LinkEvents.
+// Command mode and on-line mode of the local modem; the main window follows through LinkEvents. Who may
+// change the mode, and when, is the conversation's owner's to say (link/conversation.h).
+#include "link/conversation.h"
+
+// Takes the modem into command mode; the escape goes out only when the modem is not in command mode already.
 void EnterCommandMode();
+// Takes the modem back on line at the end of an exchange. "ATO" goes out only to a modem in command mode,
+// and never while another exchange's wait runs: the return on line belongs to the operation that left it.
 void GoOnline();
 void ShowNoRemote();
-// A user's close of the main window while an operation or the start-up waits for the modem is held
-// instead of run inside the wait: true when it was held. It is carried out, exit warning included, when
-// the link is back on line (GoOnline), goes local-only, or the start-up has ended; a close that then goes
-// through ends the program there, so nothing of the interrupted operation runs on against a closed port.
-bool HoldCloseDuringOperation();
-void CarryOutHeldClose();
-// True while such a close waits: an operation that runs until the user stops it ends itself then.
-bool CloseHeld();

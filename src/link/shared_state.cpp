@@ -1,5 +1,7 @@
 #include "link/shared_state.h"
 
+#include "link/conversation.h"
+
 #include "link/main_view.h"
 
 #define KESTROVIN_DEFINE(type, name) type name{};
@@ -10,6 +12,7 @@ void ResetSharedState() {
 #define KESTROVIN_RESET(type, name) name = type{};
     KESTROVIN_SHARED_STATE(KESTROVIN_RESET)
 #undef KESTROVIN_RESET
+    ResetConversation();
 }
 
 void InitGlobals() {

@@ -31,5 +31,5 @@ void RunAutoConfiguration() {
     frmAutoConfig().Hide();
     // The results leave the link in command mode until the user has read them: a close asked for during
     // the run is carried out now rather than after OK.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }

@@ -54,11 +54,16 @@ void EndStream() {
     DelaySeconds(kSettleAfterStop);
 }
 
+void GiveLocalOnlyMenusBack() {
+    if (gLocalOnly) ShowMenuState(MenuMode::LocalOnly);
+}
+
 }  // namespace
 
 void RunNoiseTest() {
     if (gRunning) {
-        // Only a local-only run leaves the menu on meanwhile: the running test's window comes forward.
+        // The menus are off meanwhile; should a start come all the same, the running test's window comes
+        // forward.
         if (frmNoiseLoaded()) frmNoise().Show();
         return;
     }
@@ -67,6 +72,8 @@ void RunNoiseTest() {
     float level = 0;
     gNoiseTestOn = true;
     frmNoise().Show();
+    // A local-only run never leaves command mode, so nothing else takes its menus away: the test does.
+    if (gLocalOnly) DisableMainMenus();
 
     EnterCommandMode();
     if (!KeepSampling()) {
@@ -74,6 +81,7 @@ void RunNoiseTest() {
         gNoiseTestOn = false;
         UnloadFrmNoise();
         GoOnline();
+        GiveLocalOnlyMenusBack();
         return;
     }
     SendCommand("ATT2");
@@ -86,6 +94,7 @@ void RunNoiseTest() {
     }
     gNoiseTestOn = false;
     EndStream();
+    GiveLocalOnlyMenusBack();
 }
 
 void StopNoiseTest() {

@@ -160,6 +160,7 @@ bool FrmRelease::confirmed() {
 }
 
 void FrmRelease::cmdSend_Click() {
+    if (ModemBusy()) return;
     setEntryEnabled(false);
     if (!unitStillAddressed()) {
         platform::MsgBox(
@@ -194,9 +195,17 @@ void FrmRelease::cmdSend_Click() {
 
 template <class Check>
 void FrmRelease::runCheck(Check check) {
+    TalkToModem([this, &check] { checkWaitingUnit(check); });
+}
+
+template <class Check>
+void FrmRelease::checkWaitingUnit(Check& check) {
     setChecksEnabled(false);
     const bool ticking = Timer1->enabled();
     Timer1->setEnabled(false);
+    // The link may have gone back on line meanwhile (a check's error ends on line): the check's command
+    // must not reach the unit as data.
+    EnterCommandMode();
     check();
     platform::setMousePointer(platform::Pointer::Default);
     // Cancel may have closed the window while the check waited for the modem.
@@ -219,6 +228,9 @@ void FrmRelease::cmdStatus_Click() {
 }
 
 void FrmRelease::cmdCancel_Click() {
+    // Another exchange (a range taken from the main window beside this one) may be waiting: the window
+    // closes once it has ended, and that exchange returns the modem on line itself.
+    if (HoldWhileModemBusy([this] { cmdCancel_Click(); })) return;
     Timer1->setEnabled(false);
     Unload();
     // The exchange in progress returns the modem on line itself; otherwise a modem left in command mode

@@ -73,6 +73,8 @@ class FrmRelease : public platform::Form {
     // Runs a check of the waiting unit with the watch's tick paused, so the tick takes none of its reply.
     template <class Check>
     void runCheck(Check check);
+    template <class Check>
+    void checkWaitingUnit(Check& check);
 
     ReleaseKind kind_ = ReleaseKind::Release;
     int16_t remoteId_ = 0;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "link/conversation.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/settings_store.h"
@@ -318,7 +319,12 @@ void FrmMain::fillMenu(QMenu& menu, const MenuNode& node, const QString& topName
         action->setCheckable((item.flags & kCheckable) != 0);
         action->setEnabled((item.flags & kDisabled) == 0);
         this->*item.member = action;
-        if (item.handler) connect(action, &QAction::triggered, this, item.handler);
+        // While an exchange holds the modem (a local-only run keeps the menus on), an item does nothing: its
+        // commands would cross the running exchange's.
+        if (item.handler)
+            connect(action, &QAction::triggered, this, [this, handler = item.handler] {
+                if (!ModemBusy()) (this->*handler)();
+            });
         if (item.flags & kSeparatorAfter)
             menu.addSeparator()->setObjectName(topName + QStringLiteral("Spc") +
                                                QString::number(++separators));

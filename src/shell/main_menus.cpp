@@ -108,7 +108,7 @@ void FrmMain::mnuAccCommStatus_Click() {
 void FrmMain::mnuAccCommQTVSend_Click() {
     SendBreak();
     // The break stays on line and never passes GoOnline: a close held during it runs here.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }
 
 // --- Configuration

@@ -4,6 +4,7 @@
 
 #include "link/command_exchange.h"
 #include "link/main_view.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/register_meanings.h"
 #include "link/shared_state.h"
@@ -115,7 +116,7 @@ void FrmMain::CheckForChanges() {
 
 void FrmMain::cmdBaudSet_Click(int index) {
     const int value = UpDown2[index]->value();
-    if (value < 1 || !gOnLine) return;
+    if (value < 1 || !gOnLine || ModemBusy()) return;
     EnterCommandMode();
     if (value == gBaudIndex[index + 1]) {
         GoOnline();
@@ -139,7 +140,7 @@ void FrmMain::cmdBaudSet_Click(int index) {
 
 void FrmMain::cmdPowerSet_Click(int index) {
     const int level = UpDown3[index]->value();
-    if (level < 1 || !gOnLine) return;
+    if (level < 1 || !gOnLine || ModemBusy()) return;
     EnterCommandMode();
     int16_t& held = index == 0 ? gLocalPower : gRemotePower;
     if (level == held) {
@@ -161,6 +162,7 @@ void FrmMain::cmdPowerSet_Click(int index) {
 }
 
 void FrmMain::cmdRemoteSet_Click() {
+    if (ModemBusy()) return;
     const int id = UpDown1->value();
     if (id == gRemoteId) {
         EnterCommandMode();

@@ -10,6 +10,7 @@
 #include "config/frm_comm.h"
 #include "link/command_exchange.h"
 #include "link/main_view.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/packet_bytes.h"
 #include "link/register_image.h"
@@ -58,6 +59,7 @@ void ProbeLocalModem(FrmMain& m) {
     gLocalModemFound = false;
     for (int round = 0; round < 2; ++round) {
         m.MSComm1->output("+++");
+        NoteModemMode(ModemMode::Command);
         m.txtTerminal->append("+++");
         if (Holds(WaitAndReadPort(0.1f), "++")) {
             DetectLocalModem();
@@ -317,5 +319,5 @@ void InitializeModems() {
     RunStartup();
     // However the start-up ended (on line, local-only, without a modem), a close asked for meanwhile runs
     // now.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
@@ -95,7 +96,7 @@ void FrmMain::Timer1_Timer() {
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode != kKeyF8 || UploadRunning()) return;
+    if (keyCode != kKeyF8 || UploadRunning() || ModemBusy()) return;
     if (gDiagCommandMode) {
         gDiagCommandMode = false;
         GoOnline();
@@ -108,12 +109,14 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         platform::vbOK)
         return;
     SendCommand("+++");
+    NoteModemMode(ModemMode::Command);
     StatusBar1->setPanel(2, "DIAGNOSTIC COMMAND");
     gDiagCommandMode = true;
 }
 
 void FrmMain::txtInput_KeyPress(int& keyAscii) {
-    if (!gOnLine || UploadRunning()) {
+    // A local-only run counts as on line: typed text would land among a running exchange's commands.
+    if (!gOnLine || UploadRunning() || ModemBusy()) {
         keyAscii = 0;
         return;
     }

@@ -97,7 +97,7 @@ void PrepareDataloggerDownload() {
         ShowDownloadTime(gRemoteBufferBytes);
     }
     // The operation ends here in command mode, with its window waiting for the user.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }
 
 void StartDataloggerDownload() {

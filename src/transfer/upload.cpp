@@ -340,5 +340,5 @@ void UploadFile() {
     UnloadFrmUpload();
     GiveControlsBack();
     // A close of the main window during the transfer halted it; now it goes on.
-    CarryOutHeldClose();
+    CarryOutHeldActions();
 }

@@ -204,13 +204,13 @@ TEST_F(SerialConfigTest, BandChangeShowsSendsAndStores) {
     EXPECT_FALSE(frmAdvConfigLoaded());
 }
 
-// While another configuration exchange runs (the register dialog's Set), a SET would cross its commands.
+// While another exchange waits for the modem (the register dialog's Set), a SET would cross its commands.
 TEST_F(SerialConfigTest, SetsDoNothingWhileAnotherExchangeRuns) {
     gFreqBand = 3;
     frmAdvConfig().optFreq->option(1)->click();
     frmPCConfig().optHand->option(3)->click();
     {
-        const ConfigExchange running;
+        const WaitRunning running;
         frmAdvConfig().cmdSet_Click();
         frmPCConfig().cmdSet_Click();
     }

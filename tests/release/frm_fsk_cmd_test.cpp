@@ -84,7 +84,6 @@ TEST_F(FskTool, OpensInTheLowAndReleaseBandsAndReturnsOnLineUnlessReleaseOnly) {
             Lines expected{"ATS51?", "ATS40?", "ATS7?"};
             if (!releaseOnly) expected.push_back("ATO");
             EXPECT_EQ(sentSince(before), expected) << band;
-            modem.setOnLine(true);
         }
     }
 }

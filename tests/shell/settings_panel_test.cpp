@@ -299,10 +299,12 @@ TEST_F(SettingsPanel, RemotePowerSetNamesTheUnitAndTheLevel) {
     expectOnLine();
 }
 
-TEST_F(SettingsPanel, UnchangedRemotePowerEscapesTwiceAndGoesOnLine) {
+// The handler asks for command mode twice; a modem already in command mode gets no second escape, which
+// it would take as the start of the next command line.
+TEST_F(SettingsPanel, UnchangedRemotePowerEscapesOnceAndGoesOnLine) {
     frmMain().cmdPowerSet_Click(1);
     EXPECT_EQ(sentSince(), Lines{"ATO"});
-    EXPECT_EQ(escapesSince(), 2);
+    EXPECT_EQ(escapesSince(), 1);
     expectOnLine();
 }
 

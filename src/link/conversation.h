@@ -1,0 +1,38 @@
+#pragma once
+// The one owner of the conversation with the local modem. It knows which mode the modem is in, so the escape
+// goes out only to a modem on line and "ATO" only to one in command mode; and it knows when an exchange is
+// running, so nothing reached from inside that exchange (a button, a menu item, a Cancel or a close pressed
+// while it waits) starts a second one or ends its command mode. Windows ask it before they talk to the modem.
+#include <functional>
+
+// What the modem was last told: the escape puts it in command mode, "ATO" on line. Unknown before the
+// program has settled it (start-up); both the escape and "ATO" go out then.
+enum class ModemMode { Unknown, Command, OnLine };
+ModemMode CurrentModemMode();
+void NoteModemMode(ModemMode mode);
+
+// True while an exchange holds the modem: a wait for a reply runs (window events run only inside one), or a
+// window's exchange started with TalkToModem has not ended (its message boxes let events run too). Whatever
+// runs now was reached from inside that exchange and must not send a command or change the modem's mode.
+bool ModemBusy();
+
+// Runs a window's exchange with the modem unless the modem is busy (then nothing, and false). What was held
+// while it ran is carried out once it has ended.
+bool TalkToModem(const std::function<void()>& exchange);
+
+// A Cancel, a Close box or an unload that would cut into the running exchange: held (true) while one of its
+// waits runs, and carried out, through the same path, once the exchange has ended. False: go on now.
+bool HoldWhileModemBusy(std::function<void()> action);
+
+// A user's close of the main window, held the same way. It runs after every other held action; the program
+// ends there when the window does close, so the interrupted operation never reaches the closed port.
+bool HoldCloseDuringOperation();
+// True while such a close waits: an operation that runs until the user stops it ends itself then.
+bool CloseHeld();
+
+// Carries out what was held, once nothing holds the modem any more. The end of every exchange calls it:
+// GoOnline, the switch to local-only, the end of the start-up and of the break, and TalkToModem.
+void CarryOutHeldActions();
+
+// Forgets what was held and the mode, as at program start.
+void ResetConversation();
