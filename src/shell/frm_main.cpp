@@ -320,11 +320,11 @@ void FrmMain::fillMenu(QMenu& menu, const MenuNode& node, const QString& topName
         action->setEnabled((item.flags & kDisabled) == 0);
         this->*item.member = action;
         // While an exchange holds the modem (a local-only run keeps the menus on), an item does nothing: its
-        // commands would cross the running exchange's.
+        // commands would cross the running exchange's. What was held during the item's own exchange (a
+        // window's Cancel) runs once it has ended, also when it ends in command mode.
         if (item.handler)
-            connect(action, &QAction::triggered, this, [this, handler = item.handler] {
-                if (!ModemBusy()) (this->*handler)();
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, handler = item.handler] { TalkToModem([this, handler] { (this->*handler)(); }); });
         if (item.flags & kSeparatorAfter)
             menu.addSeparator()->setObjectName(topName + QStringLiteral("Spc") +
                                                QString::number(++separators));

@@ -18,6 +18,7 @@
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
+#include "modem-sim/transcript.h"
 #include "platform/dialogs.h"
 #include "release/frm_release.h"
 #include "release/frm_release_confirm.h"
@@ -92,6 +93,23 @@ class ReleaseWindow : public testing_support::SimFixture {
         return w.cmdSend->isEnabled() && w.cmdCancel->isEnabled() && w.txtCode->isEnabled();
     }
     bool menusOn() { return frmMain().mnuAccousticComm->isEnabled(); }
+    int escapes() const {
+        int n = 0;
+        for (const auto& e : modem.transcript().events())
+            if (e.kind == modemsim::TranscriptEvent::Kind::HostRaw && e.text == "+++") ++n;
+        return n;
+    }
+    // Command lines that reached the modem on line, where it passes them to the unit as data.
+    std::vector<std::string> commandLinesOnLine() const {
+        std::vector<std::string> lines;
+        for (const auto& e : modem.transcript().events())
+            if (e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.onLine && e.text.rfind("AT", 0) == 0)
+                lines.push_back(e.text);
+        return lines;
+    }
+    long lostLocalWindows() const {
+        return std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal");
+    }
 
     bool rangerShown = false;
     FrmRelease* window = nullptr;
@@ -408,6 +426,34 @@ TEST_F(ReleaseWindow, GetRangeBesideTheOpenWindowThenCancelGoesOnLine) {
     EXPECT_TRUE(menusOn());
 }
 
+// Cancel pressed while a range taken from the main window waits for its reply: the window closes once that
+// exchange has ended, and only the exchange returns the modem on line.
+TEST_F(ReleaseWindow, CancelDuringAnotherExchangesWaitClosesAfterIt) {
+    addressUnit(UnitType::Release);
+    ShowReleaseDialog();
+    const long atoBefore = sent("ATO");
+    clock.after(1.5, [] { frmRelease().cmdCancel->click(); });  // inside the range wait
+    frmMain().mnuAccCommRange->trigger();
+    EXPECT_FALSE(frmReleaseLoaded());
+    EXPECT_EQ(sent("ATO"), atoBefore + 1);
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_EQ(lostLocalWindows(), 0);
+    EXPECT_TRUE(gOnLine);
+    EXPECT_TRUE(menusOn());
+}
+
+// A second Send after an unanswered one: the modem is still in command mode, where a second escape would be
+// taken as the start of the next command line.
+TEST_F(ReleaseWindow, ASecondSendAfterNoAnswerSendsNoSecondEscape) {
+    skipConfirmation();
+    addressUnit(UnitType::Release).silent = true;
+    const int before = escapes();
+    send(kCode);
+    frmRelease().cmdSend->click();
+    EXPECT_EQ(escapes(), before + 1);
+    EXPECT_EQ(sent("AT$R7,4711"), 2);
+}
+
 TEST_F(ReleaseWindow, CommandViewEchoesTheRepliesButNotAConfirmedReport) {
     skipConfirmation();
     gViewCommands = true;
@@ -539,6 +585,33 @@ TEST_F(BurnWire, CheckRangeInPiecesIsNotTakenByTheTick) {
     EXPECT_EQ(frmMain().lblRange->caption(), "1234.0 m");
     EXPECT_EQ(dialogs.boxes().front().text, "Range to Remote Modem 7 = 1234.0 m");
     EXPECT_EQ(std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal"), 0);
+}
+
+// The checks during the wait find the modem in command mode, or back on line after an earlier check's error
+// ended on line: either way their command reaches the modem as a command, with one escape at most.
+TEST_F(BurnWire, ChecksReachTheModemInCommandModeWhateverModeTheLinkIsIn) {
+    addressUnit(UnitType::BurnWire).burnAfter = -1;
+    unit().rangeMetres = 1234;
+    int escapesInCommandMode = -1;
+    int escapesOnLine = -1;
+    sendAndWait([&](FrmRelease& w) {
+        clock.advance(1);
+        const int before = escapes();
+        w.cmdStatus->click();
+        w.cmdRange->click();
+        escapesInCommandMode = escapes() - before;
+        GoOnline();  // as the error box of a check leaves it
+        ASSERT_TRUE(modem.onLine());
+        const int onLine = escapes();
+        w.cmdRange->click();
+        escapesOnLine = escapes() - onLine;
+        w.cmdCancel->click();
+    });
+    EXPECT_EQ(escapesInCommandMode, 0);
+    EXPECT_EQ(escapesOnLine, 1);
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_EQ(sent("ATR7"), 2);
+    EXPECT_EQ(lostLocalWindows(), 0);
 }
 
 TEST_F(BurnWire, InvalidCodeAndGarbledAnswer) {
