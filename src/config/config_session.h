@@ -17,6 +17,7 @@ void CloseRegisterDialog();
 // and the PC's port together (not modal), 2 only edits gRegNew for the dialog's Set (modal).
 void ShowSerialConfiguration();
 void ShowAdvancedSettings();
-// The serial and band windows belong to the register dialog that opened them: the dialog's unload calls these.
+// The serial and band windows belong to the register dialog that opened them: the dialog's unload calls
+// these.
 void CloseSerialConfiguration();
 void CloseAdvancedSettings();

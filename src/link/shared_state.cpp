@@ -1,7 +1,6 @@
 #include "link/shared_state.h"
 
 #include "link/conversation.h"
-
 #include "link/main_view.h"
 
 #define KESTROVIN_DEFINE(type, name) type name{};

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "link/command_exchange.h"
-#include "link/main_view.h"
 #include "link/conversation.h"
+#include "link/main_view.h"
 #include "link/modes.h"
 #include "link/register_meanings.h"
 #include "link/shared_state.h"

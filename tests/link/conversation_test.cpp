@@ -5,6 +5,8 @@
 #include "sim_fixture.h"
 // clang-format on
 
+#include "link/conversation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 
 #include "link/comm_port.h"
 #include "link/command_exchange.h"
-#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
@@ -34,27 +35,13 @@ class Conversation : public testing_support::SimFixture {
         gOnLine = true;
     }
 
-    int escapes() const {
-        int n = 0;
-        for (const auto& e : modem.transcript().events())
-            if (e.kind == TranscriptEvent::Kind::HostRaw && e.text == "+++") ++n;
-        return n;
-    }
     Lines commands() const { return modem.commandsSent(); }
-    // Lines the program meant for the modem that reached it on line, where they go to the remote as data.
-    Lines commandLinesOnLine() const {
-        Lines lines;
-        for (const auto& e : modem.transcript().events())
-            if (e.kind == TranscriptEvent::Kind::HostLine && e.onLine && e.text.rfind("AT", 0) == 0)
-                lines.push_back(e.text);
-        return lines;
-    }
 };
 
 TEST_F(Conversation, EachModeChangeGoesOutOnceWhateverTheCallsAskFor) {
     EnterCommandMode();
     EnterCommandMode();
-    EXPECT_EQ(escapes(), 1);
+    EXPECT_EQ(escapesSent(), 1);
     EXPECT_EQ(CurrentModemMode(), ModemMode::Command);
     EXPECT_FALSE(modem.onLine());
     GoOnline();
@@ -69,7 +56,7 @@ TEST_F(Conversation, EachModeChangeGoesOutOnceWhateverTheCallsAskFor) {
 TEST_F(Conversation, AnUnknownModeSendsBoth) {
     NoteModemMode(ModemMode::Unknown);
     EnterCommandMode();
-    EXPECT_EQ(escapes(), 1);
+    EXPECT_EQ(escapesSent(), 1);
     NoteModemMode(ModemMode::Unknown);
     GoOnline();
     EXPECT_EQ(commands(), Lines{"ATO"});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "link/main_view.h"
 #include "link/shared_state.h"
 #include "operations/frm_noise.h"
 #include "operations/noise_test.h"
@@ -153,6 +154,29 @@ TEST_F(NoiseTest, ASecondStartWhileRunningStartsNoSecondTest) {
 
     EXPECT_EQ(sent(), (Lines{"ATT2", "ATT1"}));
     EXPECT_FALSE(frmNoiseLoaded());
+}
+
+// A local-only run never leaves command mode, so nothing else takes its menus away: the test does, for its
+// whole length, and gives them back at its end. An item triggered all the same sends nothing among the
+// noise samples.
+TEST_F(NoiseTest, LocalOnlyRunKeepsTheMenusOffAndOtherOperationsOut) {
+    gLocalOnly = true;
+    modem.setOnLine(false);
+    ShowMenuState(MenuMode::LocalOnly);
+    bool menusOffDuringTest = true;
+    for (double t : {0.5, 2.5, 4.5}) clock.at(t, [&] { menusOffDuringTest &= !main().mnuDiag->isEnabled(); });
+    clock.at(3.0, [this] {
+        main().mnuDiagPing->trigger();
+        main().mnuAccCommStatus->trigger();
+    });
+    clock.at(5.2, Halt);
+
+    RunNoiseTest();
+
+    EXPECT_TRUE(menusOffDuringTest);
+    EXPECT_EQ(sent(), (Lines{"ATT2", "ATT1"}));
+    EXPECT_TRUE(main().mnuDiag->isEnabled());
+    EXPECT_TRUE(dialogs.modals().empty());
 }
 
 TEST_F(NoiseTest, SilentModemAtTheStopEndsTheProgramWithTheWindowStillOpen) {

@@ -93,20 +93,6 @@ class ReleaseWindow : public testing_support::SimFixture {
         return w.cmdSend->isEnabled() && w.cmdCancel->isEnabled() && w.txtCode->isEnabled();
     }
     bool menusOn() { return frmMain().mnuAccousticComm->isEnabled(); }
-    int escapes() const {
-        int n = 0;
-        for (const auto& e : modem.transcript().events())
-            if (e.kind == modemsim::TranscriptEvent::Kind::HostRaw && e.text == "+++") ++n;
-        return n;
-    }
-    // Command lines that reached the modem on line, where it passes them to the unit as data.
-    std::vector<std::string> commandLinesOnLine() const {
-        std::vector<std::string> lines;
-        for (const auto& e : modem.transcript().events())
-            if (e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.onLine && e.text.rfind("AT", 0) == 0)
-                lines.push_back(e.text);
-        return lines;
-    }
     long lostLocalWindows() const {
         return std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal");
     }
@@ -447,10 +433,10 @@ TEST_F(ReleaseWindow, CancelDuringAnotherExchangesWaitClosesAfterIt) {
 TEST_F(ReleaseWindow, ASecondSendAfterNoAnswerSendsNoSecondEscape) {
     skipConfirmation();
     addressUnit(UnitType::Release).silent = true;
-    const int before = escapes();
+    const int before = escapesSent();
     send(kCode);
     frmRelease().cmdSend->click();
-    EXPECT_EQ(escapes(), before + 1);
+    EXPECT_EQ(escapesSent(), before + 1);
     EXPECT_EQ(sent("AT$R7,4711"), 2);
 }
 
@@ -596,15 +582,15 @@ TEST_F(BurnWire, ChecksReachTheModemInCommandModeWhateverModeTheLinkIsIn) {
     int escapesOnLine = -1;
     sendAndWait([&](FrmRelease& w) {
         clock.advance(1);
-        const int before = escapes();
+        const int before = escapesSent();
         w.cmdStatus->click();
         w.cmdRange->click();
-        escapesInCommandMode = escapes() - before;
+        escapesInCommandMode = escapesSent() - before;
         GoOnline();  // as the error box of a check leaves it
         ASSERT_TRUE(modem.onLine());
-        const int onLine = escapes();
+        const int onLine = escapesSent();
         w.cmdRange->click();
-        escapesOnLine = escapes() - onLine;
+        escapesOnLine = escapesSent() - onLine;
         w.cmdCancel->click();
     });
     EXPECT_EQ(escapesInCommandMode, 0);

@@ -4,6 +4,7 @@
 
 #include "link/command_exchange.h"
 #include "link/shared_state.h"
+#include "modem-sim/transcript.h"
 #include "platform/form.h"
 
 namespace testing_support {
@@ -38,6 +39,21 @@ modemsim::RemoteUnit& SimFixture::useRemote(int id, modemsim::UnitType type) {
     for (int other = 0; other <= 99; ++other) modem.removeRemote(other);
     modem.setReg(14, id);
     return modem.addRemote(id, type);
+}
+
+std::vector<std::string> SimFixture::commandLinesOnLine() const {
+    std::vector<std::string> lines;
+    for (const auto& e : modem.transcript().events())
+        if (e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.onLine && e.text.rfind("AT", 0) == 0)
+            lines.push_back(e.text);
+    return lines;
+}
+
+int SimFixture::escapesSent() const {
+    int n = 0;
+    for (const auto& e : modem.transcript().events())
+        if (e.kind == modemsim::TranscriptEvent::Kind::HostRaw && e.text == "+++") ++n;
+    return n;
 }
 
 }  // namespace testing_support

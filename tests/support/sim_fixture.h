@@ -2,6 +2,9 @@
 // A test world with a modem on the serial line: the platform doubles of PlatformFixture, and a simulated
 // local modem cabled to COM1 (the port the per-user store names) with a healthy remote unit, ID 7, that it
 // addresses. Tests switch faults on through `modem` and look at `modem.transcript()`.
+#include <string>
+#include <vector>
+
 #include "modem-sim/sim_modem.h"
 #include "modem-sim/sim_serial.h"
 #include "platform_fixture.h"
@@ -20,6 +23,12 @@ class SimFixture : public PlatformFixture {
     void linkAfterStartUp();
     // Replaces the remote unit with one of this ID and type, and points the local modem at it (S14).
     modemsim::RemoteUnit& useRemote(int id, modemsim::UnitType type = modemsim::UnitType::Modem);
+
+    // Command lines ("AT...") that reached the modem on line, where it passes them to the remote unit as
+    // data.
+    std::vector<std::string> commandLinesOnLine() const;
+    // How many bare escapes ("+++") the program wrote.
+    int escapesSent() const;
 
     modemsim::SimModem modem;
     modemsim::SimSerialFactory serialPorts;

@@ -1,0 +1,120 @@
+// The register dialog and the serial and band windows it opens, while one of them talks to the modem: a
+// close, a Cancel or another button never cuts into the running exchange, and the windows the dialog opened
+// close with it.
+// The simulated modem first: its header must not meet Qt's keyword macros.
+// clang-format off
+#include "../shell/started_program.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "config/frm_adv_config.h"
+#include "config/frm_config.h"
+#include "config/frm_pc_config.h"
+#include "link/comm_port.h"
+#include "link/shared_state.h"
+#include "modem-sim/transcript.h"
+#include "platform/program_end.h"
+#include "shell/frm_exit.h"
+#include "shell/frm_main.h"
+
+namespace {
+
+using modemsim::TranscriptEvent;
+using shell_testing::Lines;
+
+class DialogExchanges : public shell_testing::StartedProgram {
+  protected:
+    DialogExchanges() { start(); }
+
+    long count(const Lines& lines, const std::string& line) const {
+        return std::count(lines.begin(), lines.end(), line);
+    }
+    long lostLocalWindows() const {
+        return std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal");
+    }
+
+    // The register dialog on the local modem, its band window open with another band chosen.
+    void chooseAnotherBand() {
+        frmMain().mnuConfigLocal->trigger();
+        ASSERT_TRUE(frmConfigLoaded());
+        frmConfig().cmdAdvanced->click();
+        ASSERT_TRUE(frmAdvConfigLoaded());
+        frmAdvConfig().optFreq->option(gFreqBand == 2 ? 3 : 2)->click();
+        before = mark();
+    }
+    // The band window's SET, with `during` pressed half a second into it (inside its first wait).
+    void setBandWith(std::function<void()> during) {
+        clock.after(0.5, std::move(during));
+        frmAdvConfig().cmdSet->click();
+    }
+
+    size_t before = 0;
+};
+
+TEST_F(DialogExchanges, ClosingTheDialogDuringABandSetWaitsForTheSetToStoreTheBand) {
+    chooseAnotherBand();
+    setBandWith([] { frmConfig().close(); });
+    const Lines sent = sentSince(before);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].rfind("ATS24*", 0), 0u);
+    EXPECT_EQ(Lines(sent.begin() + 1, sent.end()), (Lines{"AT&W", "ATES", "ATO"}));
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_FALSE(frmAdvConfigLoaded());
+    EXPECT_EQ(lostLocalWindows(), 0);
+    EXPECT_TRUE(gOnLine);
+}
+
+TEST_F(DialogExchanges, ButtonsOfTheDialogDoNothingDuringABandSet) {
+    chooseAnotherBand();
+    setBandWith([] {
+        frmConfig().cmdReset->click();  // would ask and then reset the modem under the band's commands
+        frmConfig().cmdSet->click();
+        frmConfig().cmdSerial->click();
+    });
+    const Lines sent = sentSince(before);
+    EXPECT_EQ(count(sent, "AT&F"), 0);
+    EXPECT_EQ(Lines(sent.begin() + 1, sent.end()), (Lines{"AT&W", "ATES"}));
+    EXPECT_FALSE(frmPCConfigLoaded());
+    EXPECT_TRUE(frmConfigLoaded());
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_TRUE(CommPort().portOpen());
+}
+
+// The serial window opened from the predeployment dialog belongs to it: Cancel on the dialog closes both and
+// returns the modem on line once.
+TEST_F(DialogExchanges, TheSerialWindowClosesWithItsDialog) {
+    frmMain().mnuPredeployModem->trigger();
+    ASSERT_TRUE(frmConfigLoaded());
+    frmConfig().cmdSerial->click();
+    ASSERT_TRUE(frmPCConfigLoaded());
+    before = mark();
+    frmConfig().cmdCancel->click();
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_FALSE(frmPCConfigLoaded());
+    EXPECT_EQ(sentSince(before), Lines{"ATO"});
+    EXPECT_TRUE(gOnLine);
+    EXPECT_TRUE(commandLinesOnLine().empty());
+}
+
+// The end of a run with the serial window open: the restore leaves the modem in command mode and the port
+// closes after it; the window's unload sends nothing.
+TEST_F(DialogExchanges, TheEndOfTheRunLeavesTheModemInCommandMode) {
+    frmMain().mnuConfigPCComm->trigger();
+    ASSERT_TRUE(frmPCConfigLoaded());
+    before = mark();
+    dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK->click(); });
+    frmMain().Unload(platform::vbFormControlMenu);
+    const Lines sent = sentSince(before);
+    EXPECT_EQ(count(sent, "ATO"), 0);
+    EXPECT_FALSE(modem.onLine());
+    expectEndedInOrder();
+}
+
+}  // namespace
