@@ -112,16 +112,16 @@ class RateSweep {
     void readReport(int position, bool repeat) {
         expected_[static_cast<size_t>(position)] = false;
         const SweepRow& row = kSweep[position - 1];
+        // The coprocessor follows a report at 10240 or 7680 bit/s it could not synchronise to with a line.
+        const bool lineMayFollow = coprocessor_ && (position == 2 || position == 3);
         const SweepReading reading =
-            ReadSweepReport(WaitForResponse(coprocessor_ ? kCoprocessorReportSeconds : kReportSeconds,
-                                            repeat ? row.secondCount : row.firstCount));
+            ReadSweepReport(AwaitSweepReport(coprocessor_ ? kCoprocessorReportSeconds : kReportSeconds,
+                                             repeat ? row.secondCount : row.firstCount, lineMayFollow));
         // Without the coprocessor the fast rates' reports are read past: they could never be chosen.
         if (position >= FirstReceivablePosition(coprocessor_)) {
             int16_t& count = counts_[static_cast<size_t>(position)];
             count = repeat ? std::min(count, reading.errors) : reading.errors;
         }
-        // The coprocessor follows a report at 10240 or 7680 bit/s it could not synchronise to with a line.
-        if (coprocessor_ && (position == 2 || position == 3)) DropNoSyncTrailer(reading.snr);
         AppendToTerminal(vb::vbCrLf);
     }
 

@@ -19,8 +19,6 @@ constexpr int16_t kLowestPower = 1;
 constexpr int16_t kFullPower = 8;
 // Local replies come within half a second.
 constexpr float kLocalSeconds = 0.5f;
-// At the two fastest rates a report the modem could not synchronise to is followed by a short line.
-constexpr int16_t kLastIndexWithoutTrailer = 10;
 
 // One failure of the step: the first only asks the caller to repeat it, the second is reported.
 void StepFailed(const std::function<void()>& reportSecondFailure) {
@@ -102,9 +100,7 @@ void AutoSetPowerLevel() {
         StepFailed(DataError);
         return;
     }
-    const int16_t snr = vb::CInt(report.snr.value_or(0));
     const int16_t agc = vb::CInt(report.agc.value_or(0));
-    if (RemoteBitRateShown() > kLastIndexWithoutTrailer) DropNoSyncTrailer(snr);
 
     // The stored level changes before it is written, so a repeated step starts from it.
     gPowerLevel[2] = PowerLevelAfterAgc(gPowerLevel[2], agc);

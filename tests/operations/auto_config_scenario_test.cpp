@@ -308,5 +308,36 @@ TEST_F(AutoConfig, RateCommandUnheardTwiceEndsWithNoResponse) {
     EXPECT_EQ(gBaudIndex[2], 4);  // never heard, never stored
 }
 
+class UnsynchronisedVerification : public AutoConfig {
+  protected:
+    // The sweep hears 15360 bit/s clean; once the remote sends at it, the local modem cannot follow, so
+    // the verification's report carries the mark and the line after it. The remote unit then misses the
+    // lower rate's command `unheard` times.
+    void run(int unheard) {
+        onNth("at$a7,13", 1, [this] { unit().noSync = {12}; });
+        onNth("at$a7,12", 1, [this, unheard] { unit().unheardCommands = unheard; });
+        RunAutoConfiguration();
+    }
+};
+
+TEST_F(UnsynchronisedVerification, LowerRateMissedOnceIsSentAgain) {
+    run(1);
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12"}));
+    expectResults(" 10240");
+    EXPECT_EQ(gBaudIndex[2], 11);
+    EXPECT_EQ(unit().regs[4], 12);
+    EXPECT_EQ(main().MSComm1->inBufferCount(), 0);
+}
+
+TEST_F(UnsynchronisedVerification, LowerRateMissedTwiceEndsWithNoResponse) {
+    run(2);
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12", "ATO"}));
+    expectNoResponseBox();
+    EXPECT_EQ(gBaudIndex[2], 12);
+    EXPECT_EQ(unit().regs[4], 13);
+}
+
 }  // namespace
 }  // namespace operations_test
