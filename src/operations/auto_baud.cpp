@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -131,9 +130,8 @@ class RateSweep {
 };
 
 // A command the remote unit must hear, sent once more after a pause when it was silent.
-FirstReply AskTwice(const std::string& command, const std::function<void()>& afterSend = {}) {
+FirstReply AskTwice(const std::string& command) {
     SendCommand(command);
-    if (afterSend) afterSend();
     FirstReply reply = AwaitFirstReply();
     if (reply != FirstReply::RemoteSilent) return reply;
     platform::Sleep(kRetryPauseMs);
@@ -147,11 +145,13 @@ void ShowPowerResults() {
     results.Label5->setCaption(AutoConfigPowerText(gPowerLevel[2]));
 }
 
+// The panel shows the new rate only once the remote unit has taken it: the verification's wait is sized
+// by it, and a rate never set must not stay on show. Stored first, so the panel marks no edit.
 FirstReply SetRemoteRate(int16_t code) {
-    const FirstReply reply = AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code),
-                                      [code] { ShowRemoteBitRate(static_cast<int16_t>(code - 1)); });
+    const FirstReply reply = AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code));
     if (reply != FirstReply::Heard) return reply;
     gBaudIndex[2] = static_cast<int16_t>(code - 1);
+    ShowRemoteBitRate(gBaudIndex[2]);
     ShowPowerResults();
     return reply;
 }

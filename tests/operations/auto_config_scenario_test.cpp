@@ -461,5 +461,44 @@ TEST_F(UnsynchronisedVerification, LowerRateMissedTwiceEndsWithNoResponse) {
     EXPECT_EQ(unit().regs[4], 13);
 }
 
+struct UnheardRateCase {
+    const char* name;
+    const char* command;  // the rate command the remote unit misses twice
+    Lines commands;
+    int16_t indexAfter;  // the rate the remote unit holds
+    const char* rateText;
+};
+
+class UnheardRateCommand : public AutoConfig, public ::testing::WithParamInterface<UnheardRateCase> {};
+
+TEST_P(UnheardRateCommand, PanelShowsTheRateTheRemoteHolds) {
+    const UnheardRateCase& c = GetParam();
+    onNth("at$a7,13", 1, [this] { unit().testErrors[12] = 4; });
+    onNth(c.command, 1, [this] { unit().unheardCommands = 2; });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), c.commands);
+    expectNoResponseBox();
+    EXPECT_EQ(gBaudIndex[2], c.indexAfter);
+    EXPECT_EQ(unit().regs[4], c.indexAfter + 1);
+    EXPECT_EQ(main().UpDown2[1]->value(), c.indexAfter);
+    EXPECT_EQ(main().lblBaud[1]->caption(), c.rateText);
+    EXPECT_EQ(main().lblBaud[1]->foreColor(), platform::kBlack);
+    EXPECT_FALSE(gRemoteBaudDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, UnheardRateCommand,
+    ::testing::Values(
+        UnheardRateCase{
+            "ChosenRate", "at$a7,13", {"ATS12=3", "ATX7", "aty7", "at$a7,13", "at$a7,13", "ATO"}, 4, " 800"},
+        UnheardRateCase{"RateOneDown",
+                        "at$a7,12",
+                        {"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12", "ATO"},
+                        12,
+                        " 15360"}),
+    testing_support::CaseName());
+
 }  // namespace
 }  // namespace operations_test
