@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -112,16 +111,16 @@ class RateSweep {
     void readReport(int position, bool repeat) {
         expected_[static_cast<size_t>(position)] = false;
         const SweepRow& row = kSweep[position - 1];
+        // The coprocessor follows a report at 10240 or 7680 bit/s it could not synchronise to with a line.
+        const bool lineMayFollow = coprocessor_ && (position == 2 || position == 3);
         const SweepReading reading =
-            ReadSweepReport(WaitForResponse(coprocessor_ ? kCoprocessorReportSeconds : kReportSeconds,
-                                            repeat ? row.secondCount : row.firstCount));
+            ReadSweepReport(AwaitSweepReport(coprocessor_ ? kCoprocessorReportSeconds : kReportSeconds,
+                                             repeat ? row.secondCount : row.firstCount, lineMayFollow));
         // Without the coprocessor the fast rates' reports are read past: they could never be chosen.
         if (position >= FirstReceivablePosition(coprocessor_)) {
             int16_t& count = counts_[static_cast<size_t>(position)];
             count = repeat ? std::min(count, reading.errors) : reading.errors;
         }
-        // The coprocessor follows a report at 10240 or 7680 bit/s it could not synchronise to with a line.
-        if (coprocessor_ && (position == 2 || position == 3)) DropNoSyncTrailer(reading.snr);
         AppendToTerminal(vb::vbCrLf);
     }
 
@@ -131,9 +130,8 @@ class RateSweep {
 };
 
 // A command the remote unit must hear, sent once more after a pause when it was silent.
-FirstReply AskTwice(const std::string& command, const std::function<void()>& afterSend = {}) {
+FirstReply AskTwice(const std::string& command) {
     SendCommand(command);
-    if (afterSend) afterSend();
     FirstReply reply = AwaitFirstReply();
     if (reply != FirstReply::RemoteSilent) return reply;
     platform::Sleep(kRetryPauseMs);
@@ -147,11 +145,13 @@ void ShowPowerResults() {
     results.Label5->setCaption(AutoConfigPowerText(gPowerLevel[2]));
 }
 
+// The panel shows the new rate only once the remote unit has taken it: the verification's wait is sized
+// by it, and a rate never set must not stay on show. Stored first, so the panel marks no edit.
 FirstReply SetRemoteRate(int16_t code) {
-    const FirstReply reply = AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code),
-                                      [code] { ShowRemoteBitRate(static_cast<int16_t>(code - 1)); });
+    const FirstReply reply = AskTwice("at$a" + vb::Dec(gRemoteId) + "," + vb::Dec(code));
     if (reply != FirstReply::Heard) return reply;
     gBaudIndex[2] = static_cast<int16_t>(code - 1);
+    ShowRemoteBitRate(gBaudIndex[2]);
     ShowPowerResults();
     return reply;
 }

@@ -19,8 +19,6 @@ constexpr int16_t kLowestPower = 1;
 constexpr int16_t kFullPower = 8;
 // Local replies come within half a second.
 constexpr float kLocalSeconds = 0.5f;
-// At the two fastest rates a report the modem could not synchronise to is followed by a short line.
-constexpr int16_t kLastIndexWithoutTrailer = 10;
 
 // One failure of the step: the first only asks the caller to repeat it, the second is reported.
 void StepFailed(const std::function<void()>& reportSecondFailure) {
@@ -47,9 +45,9 @@ void ShowProgress() {
     progress.Show();
 }
 
-// The new level written to the remote unit; false when the step stops here.
+// The new level written to the remote unit; false when the step stops here. Stored only once the remote
+// unit has heard it: a repeated step starts from the level it holds.
 bool WriteRemoteLevel(int16_t level) {
-    gRemotePower = level;
     switch (RemoteAnswer("AT$P" + vb::Dec(gRemoteId) + "," + vb::Dec(level))) {
         case FirstReply::LocalLost:
             return false;
@@ -57,20 +55,38 @@ bool WriteRemoteLevel(int16_t level) {
             StepFailed(ShowNoRemote);
             return false;
         case FirstReply::Heard:
+            gPowerLevel[2] = level;
+            gRemotePower = level;
             return true;
     }
     return false;
 }
 
 // The local modem follows the remote's level for this run only: nothing is stored in it.
-bool MatchLocalLevel() {
-    if (gPowerLevel[1] == gPowerLevel[2]) return true;
-    gPowerLevel[1] = gPowerLevel[2];
-    gLocalPower = gPowerLevel[1];
-    return AskLocalModem("ats6=" + vb::Dec(gPowerLevel[1]), kLocalSeconds, 8).has_value();
+bool MatchLocalLevel(int16_t level) {
+    if (gPowerLevel[1] == level) return true;
+    if (!AskLocalModem("ats6=" + vb::Dec(level), kLocalSeconds, 8)) return false;
+    gPowerLevel[1] = level;
+    gLocalPower = level;
+    // The next remote contact writes gNewPower into the local modem when it differs: it must be this level.
+    gNewPower = level;
+    return true;
+}
+
+// Sets both modems from the gain the remote unit's test was heard at; false when the step stops here.
+bool SetLevelsFromAgc(int16_t agc) {
+    const int16_t level = PowerLevelAfterAgc(gPowerLevel[2], agc);
+    if (level != gPowerLevel[2] && !WriteRemoteLevel(level)) return false;
+    if (!MatchLocalLevel(level)) return false;
+    ShowRemotePower(level);
+    return true;
 }
 
 }  // namespace
+
+bool PowerLevelKnown(int16_t level) {
+    return level >= kLowestPower && level <= kFullPower;
+}
 
 int16_t PowerLevelAfterAgc(int16_t level, int16_t agc) {
     const int steps = agc >= 40 ? 2 : agc >= 32 ? 1 : agc >= 11 ? 0 : agc >= 6 ? -1 : -2;
@@ -81,7 +97,6 @@ int16_t PowerLevelAfterAgc(int16_t level, int16_t agc) {
 
 void AutoSetPowerLevel() {
     EnterCommandMode();
-    const int16_t levelAtEntry = gPowerLevel[2];
     ShowLinkState("WAITING FOR RESPONSE");
     ShowProgress();
     if (!AskLocalModem("ATS12=" + vb::Dec(kStandardPacketCode), kLocalSeconds, 8)) return;
@@ -102,15 +117,9 @@ void AutoSetPowerLevel() {
         StepFailed(DataError);
         return;
     }
-    const int16_t snr = vb::CInt(report.snr.value_or(0));
-    const int16_t agc = vb::CInt(report.agc.value_or(0));
-    if (RemoteBitRateShown() > kLastIndexWithoutTrailer) DropNoSyncTrailer(snr);
-
-    // The stored level changes before it is written, so a repeated step starts from it.
-    gPowerLevel[2] = PowerLevelAfterAgc(gPowerLevel[2], agc);
-    if (gPowerLevel[2] != levelAtEntry && !WriteRemoteLevel(gPowerLevel[2])) return;
-    if (!MatchLocalLevel()) return;
-    ShowRemotePower(gPowerLevel[2]);
+    // A level no status reported (no contact yet with this unit) cannot be moved by steps: both modems
+    // keep theirs, and the results say so.
+    if (PowerLevelKnown(gPowerLevel[2]) && !SetLevelsFromAgc(vb::CInt(report.agc.value_or(0)))) return;
     ShowLocalPower(gPowerLevel[1]);
     gAutoConfigRetry = false;
 }

@@ -8,6 +8,9 @@
 // the flag set.
 void AutoSetPowerLevel();
 
+// A level the modems count (1 to 8); 0 stands for a remote unit whose status was never read.
+bool PowerLevelKnown(int16_t level);
+
 // The remote level after a test heard at gain `agc`: up for a weak signal, down for a strong one, by up to
 // two steps and never outside 1 to 8.
 int16_t PowerLevelAfterAgc(int16_t level, int16_t agc);

@@ -5,6 +5,7 @@
 
 #include "link/modes.h"
 #include "link/vb_text.h"
+#include "operations/auto_power.h"
 
 namespace {
 platform::FormSlot<FrmAutoConRes> gSlot;
@@ -65,6 +66,7 @@ bool frmAutoConResLoaded() {
 }
 
 std::string AutoConfigPowerText(int16_t level) {
+    if (!PowerLevelKnown(level)) return "not changed (level unknown)";
     if (level == kFullPower) return "Full";
     return vb::Dec((kFullPower - level) * kDbPerStep) + "dB";
 }

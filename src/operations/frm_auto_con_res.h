@@ -31,5 +31,6 @@ class FrmAutoConRes : public platform::Form {
 FrmAutoConRes& frmAutoConRes();
 bool frmAutoConResLoaded();
 
-// A power level as this window words it: "Full", or the attenuation as "-9dB".
+// A power level as this window words it: "Full", or the attenuation as "-9dB"; a remote level never read
+// was left as it was.
 std::string AutoConfigPowerText(int16_t level);

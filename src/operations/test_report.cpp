@@ -21,6 +21,8 @@ constexpr int16_t kLongReportCount = 144;
 // A report cut short is read on to its prompt, one character at a time, at most this many.
 constexpr int kPromptReads = 10;
 constexpr int16_t kFirstReplyCount = 8;
+// At the two fastest rates a report the modem could not synchronise to is followed by a short line.
+constexpr int16_t kLastIndexWithoutTrailer = 10;
 constexpr int16_t kNoSyncSnr = 100;
 constexpr float kNoSyncTrailerSeconds = 10.0f;
 constexpr int16_t kNoSyncTrailerCount = 4;
@@ -40,6 +42,12 @@ void ReadToPrompt(std::string& report) {
         AppendToTerminal(c);
         if (c == ">") return;
     }
+}
+
+// SNR 99.9, 100 once rounded: the mark of a report the modem could not synchronise to.
+void DropNoSyncTrailer(const std::string& report) {
+    if (vb::CInt(ReadTestReport(report).snr.value_or(0)) == kNoSyncSnr)
+        WaitForResponse(kNoSyncTrailerSeconds, kNoSyncTrailerCount);
 }
 
 }  // namespace
@@ -68,6 +76,13 @@ std::string AwaitTestReport() {
     std::string report =
         WaitForResponse(seconds, ShortReportForm(shown) ? kShortReportCount : kLongReportCount);
     ReadToPrompt(report);
+    if (shown > kLastIndexWithoutTrailer) DropNoSyncTrailer(report);
+    return report;
+}
+
+std::string AwaitSweepReport(float seconds, int16_t count, bool lineMayFollow) {
+    std::string report = WaitForResponse(seconds, count);
+    if (lineMayFollow) DropNoSyncTrailer(report);
     return report;
 }
 
@@ -82,10 +97,6 @@ FirstReply AwaitFirstReply() {
 
 void DrainRemoteNotice() {
     WaitForResponse(kNoticeRestSeconds, kNoticeRestCount);
-}
-
-void DropNoSyncTrailer(int16_t snr) {
-    if (snr == kNoSyncSnr) WaitForResponse(kNoSyncTrailerSeconds, kNoSyncTrailerCount);
 }
 
 int32_t TestPacketBytes() {

@@ -19,8 +19,13 @@ TestReport ReadTestReport(const std::string& report);
 
 // Waits for the report of the link test just answered, sized by the remote bit rate the settings panel
 // shows; a report that ends before its prompt is read on up to ten single characters, each also shown in
-// the terminal pane.
+// the terminal pane. At the two fastest rates the line the modem adds to a report it could not synchronise
+// to is read and dropped, so it cannot pass for the next reply.
 std::string AwaitTestReport();
+
+// Waits for one report of a rate sweep (`count` + 1 characters). `lineMayFollow`: at this rate the modem
+// adds a line to a report it could not synchronise to; it is read and dropped.
+std::string AwaitSweepReport(float seconds, int16_t count, bool lineMayFollow);
 
 // The first reply to a link test or a remote rate or power command, 9 characters within the remote
 // time-out: the local modem lost (its window has been shown), the remote unit silent, or heard.
@@ -29,10 +34,6 @@ FirstReply AwaitFirstReply();
 // Reads and drops the rest of the local modem's "no remote" line after its first characters, so it
 // cannot pass for the next reply.
 void DrainRemoteNotice();
-
-// After a report the modem could not synchronise to (SNR 99.9, 100 once rounded) at the fastest rates,
-// the modem's short line that follows it is read and dropped; `snr` is the report's, rounded.
-void DropNoSyncTrailer(int16_t snr);
 
 // The test packet's length in bytes: 256 (what start-up sets the modem to) while it is not known.
 int32_t TestPacketBytes();

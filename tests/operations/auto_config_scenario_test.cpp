@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -307,6 +308,197 @@ TEST_F(AutoConfig, RateCommandUnheardTwiceEndsWithNoResponse) {
     expectNoResponseBox();
     EXPECT_EQ(gBaudIndex[2], 4);  // never heard, never stored
 }
+
+// ---- a command that was not heard leaves no mark
+
+struct UnknownLevelCase {
+    const char* name;
+    int agc;
+};
+
+class UnknownRemoteLevel : public AutoConfig, public ::testing::WithParamInterface<UnknownLevelCase> {};
+
+// No status of the remote unit was read (the contact failed, or a new ID was set): its level is not known,
+// so no level is derived from it, for the remote unit or for the local modem.
+TEST_P(UnknownRemoteLevel, PowerIsLeftAsItIsAndTheResultsSaySo) {
+    unit().agc = GetParam().agc;
+    unit().regs[6] = 5;
+    gPowerLevel[2] = 0;
+    gRemotePower = 0;
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), kCleanRun);
+    EXPECT_EQ(unit().regs[6], 5);
+    EXPECT_EQ(modem.reg(6), 8);
+    EXPECT_EQ(gPowerLevel[2], 0);
+    EXPECT_EQ(gPowerLevel[1], 8);
+    EXPECT_EQ(gLocalPower, 8);
+    expectResults(" 15360");
+    EXPECT_EQ(frmAutoConRes().Label4->caption(), "Full");
+    EXPECT_EQ(frmAutoConRes().Label5->caption(), "not changed (level unknown)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, UnknownRemoteLevel,
+                         ::testing::Values(UnknownLevelCase{"WeakSignal", 45},
+                                           UnknownLevelCase{"MiddleSignal", 20},
+                                           UnknownLevelCase{"StrongSignal", 5}),
+                         testing_support::CaseName());
+
+struct UnheardPowerCase {
+    const char* name;
+    int agcOnRepeat;  // the gain the repeated step's link test hears
+    Lines commands;   // from the first power command to the sweep request
+    int16_t levelAfter;
+    const char* resultText;
+};
+
+class UnheardPowerCommand : public AutoConfig, public ::testing::WithParamInterface<UnheardPowerCase> {};
+
+// A strong signal asks for two steps down; the remote unit misses that command the first time.
+TEST_P(UnheardPowerCommand, RepeatStartsFromTheLevelTheRemoteHolds) {
+    const UnheardPowerCase& c = GetParam();
+    unit().agc = 5;
+    unit().unheardPowerCommands = 1;
+    onNth("ATX7", 2, [this, agc = c.agcOnRepeat] { unit().agc = agc; });
+
+    RunAutoConfiguration();
+
+    Lines expected{"ATS12=3", "ATX7"};
+    expected.insert(expected.end(), c.commands.begin(), c.commands.end());
+    expected.insert(expected.end(), {"at$a7,13", "ATX7"});
+    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(unit().regs[6], c.levelAfter);
+    EXPECT_EQ(modem.reg(6), c.levelAfter);
+    EXPECT_EQ(gPowerLevel[2], c.levelAfter);
+    EXPECT_EQ(gRemotePower, c.levelAfter);
+    EXPECT_EQ(gPowerLevel[1], c.levelAfter);
+    EXPECT_EQ(main().UpDown3[1]->value(), c.levelAfter);
+    EXPECT_EQ(main().UpDown3[0]->value(), c.levelAfter);
+    expectResults(" 15360");
+    EXPECT_EQ(frmAutoConRes().Label4->caption(), c.resultText);
+    EXPECT_EQ(frmAutoConRes().Label5->caption(), c.resultText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, UnheardPowerCommand,
+    ::testing::Values(
+        UnheardPowerCase{"SameSignalSameCommand",
+                         5,
+                         {"AT$P7,6", "ATS12=3", "ATX7", "AT$P7,6", "ats6=6", "aty7"},
+                         6,
+                         "-6dB"},
+        UnheardPowerCase{
+            "MiddleSignalChangesNothing", 20, {"AT$P7,6", "ATS12=3", "ATX7", "aty7"}, 8, "Full"}),
+    testing_support::CaseName());
+
+TEST_F(AutoConfig, PowerCommandUnheardTwiceLeavesBothLevels) {
+    unit().agc = 5;
+    unit().unheardPowerCommands = 2;
+    dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "AT$P7,6", "ATS12=3", "ATX7", "AT$P7,6", "ATO"}));
+    EXPECT_EQ(dialogs.modals(), (Lines{"frmNoRemote"}));
+    EXPECT_EQ(unit().regs[6], 8);
+    EXPECT_EQ(gPowerLevel[2], 8);
+    EXPECT_EQ(gRemotePower, 8);
+    EXPECT_EQ(gPowerLevel[1], 8);
+    EXPECT_EQ(modem.reg(6), 8);
+    EXPECT_EQ(main().UpDown3[1]->value(), 8);
+    EXPECT_EQ(main().lblPower[1]->caption(), "FULL");
+}
+
+// The local level of this run is the one the next contact with the remote unit keeps.
+TEST_F(AutoConfig, NextContactKeepsTheLocalLevelSet) {
+    unit().agc = 5;
+    RunAutoConfiguration();
+    frmAutoConRes().Command1_Click();
+    ASSERT_EQ(modem.reg(6), 6);
+    const size_t before = sent().size();
+    useRemote(9);
+    main().UpDown1->setValue(9);
+
+    main().cmdRemoteSet_Click();
+
+    const Lines all = sent();
+    const Lines contact(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(std::count(contact.begin(), contact.end(), "ATS6=8"), 0) << ::testing::PrintToString(contact);
+    EXPECT_EQ(modem.reg(6), 6);
+    EXPECT_EQ(gPowerLevel[1], 6);
+    EXPECT_EQ(main().UpDown3[0]->value(), 6);
+}
+
+class UnsynchronisedVerification : public AutoConfig {
+  protected:
+    // The sweep hears 15360 bit/s clean; once the remote sends at it, the local modem cannot follow, so
+    // the verification's report carries the mark and the line after it. The remote unit then misses the
+    // lower rate's command `unheard` times.
+    void run(int unheard) {
+        onNth("at$a7,13", 1, [this] { unit().noSync = {12}; });
+        onNth("at$a7,12", 1, [this, unheard] { unit().unheardCommands = unheard; });
+        RunAutoConfiguration();
+    }
+};
+
+TEST_F(UnsynchronisedVerification, LowerRateMissedOnceIsSentAgain) {
+    run(1);
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12"}));
+    expectResults(" 10240");
+    EXPECT_EQ(gBaudIndex[2], 11);
+    EXPECT_EQ(unit().regs[4], 12);
+    EXPECT_EQ(main().MSComm1->inBufferCount(), 0);
+}
+
+TEST_F(UnsynchronisedVerification, LowerRateMissedTwiceEndsWithNoResponse) {
+    run(2);
+
+    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12", "ATO"}));
+    expectNoResponseBox();
+    EXPECT_EQ(gBaudIndex[2], 12);
+    EXPECT_EQ(unit().regs[4], 13);
+}
+
+struct UnheardRateCase {
+    const char* name;
+    const char* command;  // the rate command the remote unit misses twice
+    Lines commands;
+    int16_t indexAfter;  // the rate the remote unit holds
+    const char* rateText;
+};
+
+class UnheardRateCommand : public AutoConfig, public ::testing::WithParamInterface<UnheardRateCase> {};
+
+TEST_P(UnheardRateCommand, PanelShowsTheRateTheRemoteHolds) {
+    const UnheardRateCase& c = GetParam();
+    onNth("at$a7,13", 1, [this] { unit().testErrors[12] = 4; });
+    onNth(c.command, 1, [this] { unit().unheardCommands = 2; });
+
+    RunAutoConfiguration();
+
+    EXPECT_EQ(sent(), c.commands);
+    expectNoResponseBox();
+    EXPECT_EQ(gBaudIndex[2], c.indexAfter);
+    EXPECT_EQ(unit().regs[4], c.indexAfter + 1);
+    EXPECT_EQ(main().UpDown2[1]->value(), c.indexAfter);
+    EXPECT_EQ(main().lblBaud[1]->caption(), c.rateText);
+    EXPECT_EQ(main().lblBaud[1]->foreColor(), platform::kBlack);
+    EXPECT_FALSE(gRemoteBaudDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, UnheardRateCommand,
+    ::testing::Values(
+        UnheardRateCase{
+            "ChosenRate", "at$a7,13", {"ATS12=3", "ATX7", "aty7", "at$a7,13", "at$a7,13", "ATO"}, 4, " 800"},
+        UnheardRateCase{"RateOneDown",
+                        "at$a7,12",
+                        {"ATS12=3", "ATX7", "aty7", "at$a7,13", "ATX7", "at$a7,12", "at$a7,12", "ATO"},
+                        12,
+                        " 15360"}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace operations_test

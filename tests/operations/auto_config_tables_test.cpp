@@ -110,11 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"WithoutCoprocessorNoneClean", Counts({0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}), false, 2}),
     testing_support::CaseName());
 
-TEST(AutoConfigPowerText, FullOrDecibelsWithoutBlank) {
+TEST(AutoConfigPowerText, FullOrDecibelsWithoutBlankOrLeftAsItWas) {
     EXPECT_EQ(AutoConfigPowerText(8), "Full");
     EXPECT_EQ(AutoConfigPowerText(5), "-9dB");
     EXPECT_EQ(AutoConfigPowerText(7), "-3dB");
     EXPECT_EQ(AutoConfigPowerText(1), "-21dB");
+    EXPECT_EQ(AutoConfigPowerText(0), "not changed (level unknown)");
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ struct RemoteUnit {
     std::set<int> sweepGarbled;  // sweep positions whose tag line arrives garbled, in every sweep
     int sweepHeardUntil = 11;    // the local modem stops hearing a sweep after this position
     int unheardCommands = 0;     // this many of its next link tests, rate and power commands go unanswered
+    int unheardPowerCommands = 0;  // this many of its next power commands go unanswered, the rest heard
     // FSK tones and transponding. A unit that listens on a frequency answers each interrogation ("ATN")
     // there with `replyPings` pings at `replyKHz`, `pingSpacing` seconds apart; the tone command whose
     // letter is `releaseCommand`, sent on its frequency, releases it, and from then on it answers with

@@ -501,10 +501,13 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
         acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs); });
     } else if (std::regex_match(cmd, m, power)) {
         const int level = number(m[2]);
-        exchangeBare(number(m[1]), [level](RemoteUnit& u) {
-            u.regs[6] = level;
-            return reply::kCrLf + reply::ok();
-        });
+        exchangeBare(
+            number(m[1]),
+            [level](RemoteUnit& u) {
+                u.regs[6] = level;
+                return reply::kCrLf + reply::ok();
+            },
+            &RemoteUnit::unheardPowerCommands);
     } else if (std::regex_match(cmd, m, releaseStatus)) {
         acoustic(number(m[1]), [](RemoteUnit& u) { return reply::releaseStatus(u); });
     } else {
@@ -610,14 +613,19 @@ bool codeMatches(const std::string& code, long releaseCode) {
     return std::regex_match(code, digits) && std::stol(code) == releaseCode;
 }
 
+// A unit that is to miss commands misses this one: one fewer to go.
+bool missOne(int& unheard) {
+    if (unheard <= 0) return false;
+    --unheard;
+    return true;
+}
+
 }  // namespace
 
-RemoteUnit* SimModem::answering(int id) {
+RemoteUnit* SimModem::answering(int id, int RemoteUnit::*kindUnheard) {
     RemoteUnit* unit = reachable(id);
-    if (unit && unit->unheardCommands > 0) {
-        --unit->unheardCommands;
-        return nullptr;
-    }
+    if (!unit) return nullptr;
+    if (missOne(unit->unheardCommands) || (kindUnheard && missOne(unit->*kindUnheard))) return nullptr;
     return unit;
 }
 
@@ -625,9 +633,9 @@ void SimModem::noResponseAfterTimeout(double from) {
     sendAt(reply::noResponseLine(), from + std::max(reg(7), 0) * 0.5);
 }
 
-void SimModem::exchangeBare(int id, const Answer& answer) {
+void SimModem::exchangeBare(int id, const Answer& answer, int RemoteUnit::*kindUnheard) {
     const double sent = now_();
-    if (RemoteUnit* unit = answering(id)) {
+    if (RemoteUnit* unit = answering(id, kindUnheard)) {
         sendAt(answer(*unit), sent + roundTrip(*unit));
     } else {
         noResponseAfterTimeout(sent);

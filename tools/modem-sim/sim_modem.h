@@ -183,8 +183,10 @@ class SimModem {
 
     // Link tests, rate sweeps and the remote's bit rate.
     bool runLinkCommand(const std::string& cmd);
-    RemoteUnit* answering(int id);  // nullptr when the unit does not hear this command
-    void exchangeBare(int id, const Answer& answer);
+    // nullptr when the unit does not hear this command; `kindUnheard` counts the commands of its kind it
+    // is still to miss.
+    RemoteUnit* answering(int id, int RemoteUnit::*kindUnheard = nullptr);
+    void exchangeBare(int id, const Answer& answer, int RemoteUnit::*kindUnheard = nullptr);
     void linkTest(int id);
     void sweep(int id);
     int packetBits() const;  // the test packet the local modem's S12 asks for
