@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QValidator>
 #include <cmath>
 
 #include "config/config_window.h"
@@ -15,6 +16,23 @@ platform::FormSlot<FrmRangeUnits> gSlot;
 constexpr int kUnitOptions = 5;
 constexpr int kSpeedLength = 7;
 }  // namespace
+
+// Limits what the user types, as a maximum length would, but not what the window puts in: a maximum
+// length would cut the stored speed it shows (1480.555 to 1480.55), and Set would keep the cut value.
+// Typing into such a longer text can shorten it, not lengthen it.
+class SpeedTypingLimit : public QValidator {
+  public:
+    SpeedTypingLimit(int length, QObject* parent) : QValidator(parent), length_(length) {}
+    // The text the window puts in, whole whatever its length.
+    void setShown(const QString& text) { shown_ = text; }
+    State validate(QString& input, int& /*position*/) const override {
+        return input.size() <= length_ || input == shown_ ? Acceptable : Invalid;
+    }
+
+  private:
+    int length_;
+    QString shown_;
+};
 
 std::optional<float> SoundSpeedFromText(const std::string& text) {
     const double speed = vb::Val(text);
@@ -39,7 +57,8 @@ FrmRangeUnits::FrmRangeUnits() : platform::Form("frmRangeUnits") {
     txtSpeed = new QLineEdit;
     txtSpeed->setObjectName("txtSpeed");
     txtSpeed->setAlignment(Qt::AlignCenter);
-    txtSpeed->setMaxLength(kSpeedLength);
+    typedLength_ = new SpeedTypingLimit(kSpeedLength, txtSpeed);
+    txtSpeed->setValidator(typedLength_);
     lblUOM = new QLabel("m/s");
     row->addWidget(txtSpeed);
     row->addWidget(lblUOM);
@@ -50,7 +69,9 @@ FrmRangeUnits::FrmRangeUnits() : platform::Form("frmRangeUnits") {
 
 void FrmRangeUnits::Form_Load() {
     optUnit->select(NearestOption(gRangeUnits, kUnitOptions));
-    txtSpeed->setText(QString::fromStdString(SoundSpeedText(gSoundSpeed)));
+    const QString speed = QString::fromStdString(SoundSpeedText(gSoundSpeed));
+    typedLength_->setShown(speed);
+    txtSpeed->setText(speed);
 }
 
 void FrmRangeUnits::cmdSet_Click() {

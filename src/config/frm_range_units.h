@@ -10,6 +10,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+class SpeedTypingLimit;
+
 class FrmRangeUnits : public platform::Form {
     Q_OBJECT
   public:
@@ -26,6 +28,9 @@ class FrmRangeUnits : public platform::Form {
 
   protected:
     void Form_Load() override;
+
+  private:
+    SpeedTypingLimit* typedLength_ = nullptr;  // txtSpeed's limit on typing
 };
 
 FrmRangeUnits& frmRangeUnits();

@@ -82,6 +82,19 @@ std::optional<std::string> ReadSetting(const std::string& command) {
     return AskLocalModem(command, kSettingWait, kSettingReadCount);
 }
 
+// A setting's list click writes the selected code when it differs from the setting; no list holds this.
+constexpr int16_t kUnknownSetting = -1;
+
+// Shows a setting read from the modem in its list as `shown` (the value, or the list's default when the
+// list lacks it) without writing it, and keeps the value, which the modem goes by, in `setting`: a tone of
+// 20 s or a gate of 70 s is waited for as long as the modem takes. A value that could not be read is
+// unknown: the default shown is written instead, so the modem does what the list says.
+void LoadSetting(platform::CodeList& list, int16_t& setting, std::optional<int16_t> read, int16_t shown) {
+    setting = read ? shown : kUnknownSetting;
+    list.selectCode(shown);
+    if (read) setting = *read;
+}
+
 }  // namespace
 
 FrmFSKCmd::FrmFSKCmd() : platform::Form("frmFSKCmd") {
@@ -179,14 +192,13 @@ void FrmFSKCmd::Form_Load() {
     ShowLinkState("RELEASE COMMANDS");
     platform::setMousePointer(platform::Pointer::Default);
 
-    // A value outside its range is only shown as the default: the modem keeps its own until the user
-    // chooses another entry, since selecting the entry that matches the value writes nothing.
-    mToneDuration = ToneDurationOrDefault(GetToneDuration());
-    DurationList->selectCode(mToneDuration);
+    const auto duration = GetToneDuration();
+    LoadSetting(*DurationList, mToneDuration, duration,
+                ToneDurationOrDefault(duration.value_or(kDefaultToneDuration)));
     mTurnaround = GetTurnaroundTime();
     TurnTimeList->setText(TurnaroundShown(mTurnaround));
-    mRangeGate = RangeGateOrDefault(GetRangeGate());
-    XDurationList->selectCode(mRangeGate);
+    const auto gate = GetRangeGate();
+    LoadSetting(*XDurationList, mRangeGate, gate, RangeGateOrDefault(gate.value_or(kDefaultRangeGate)));
 
     if (ReleaseOnlyRun()) DoneButton->setText(QStringLiteral("Exit"));
 }
@@ -211,9 +223,9 @@ void FrmFSKCmd::DoneButton_Click() {
 
 // --- settings of the local modem
 
-int16_t FrmFSKCmd::GetToneDuration() {
+std::optional<int16_t> FrmFSKCmd::GetToneDuration() {
     const auto reply = ReadSetting("ATS51?");
-    return reply ? ToneDurationFromReply(*reply) : 0;
+    return reply ? ToneDurationFromReply(*reply) : std::nullopt;
 }
 
 float FrmFSKCmd::GetTurnaroundTime() {
@@ -223,9 +235,9 @@ float FrmFSKCmd::GetTurnaroundTime() {
 
 // Asked of the modem itself: the register image may hold another modem's S7 (after a search or a remote
 // register read), or a gate this window wrote at an earlier opening.
-int16_t FrmFSKCmd::GetRangeGate() {
+std::optional<int16_t> FrmFSKCmd::GetRangeGate() {
     const auto reply = ReadSetting("ATS7?");
-    return reply ? RangeGateFromReply(*reply) : int16_t{0};
+    return reply ? RangeGateFromReply(*reply) : std::nullopt;
 }
 
 void FrmFSKCmd::VendorList_Click() {

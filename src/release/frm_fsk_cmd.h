@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -15,8 +16,9 @@ class FrmFSKCmd : public platform::Form {
   public:
     FrmFSKCmd();
 
-    // The local modem's settings as the load reads them (0 when the modem did not answer).
-    int16_t GetToneDuration();
+    // The local modem's settings as the load reads them. A reply without a value (or none at all) gives no
+    // tone duration and a turnaround of 0.
+    std::optional<int16_t> GetToneDuration();
     float GetTurnaroundTime();
 
     platform::Label* Vendor = nullptr;
@@ -61,6 +63,7 @@ class FrmFSKCmd : public platform::Form {
 
     // Set afresh by every load.
     std::string mSavedStatus;
+    // What the modem does, which the waits go by; a value its list lacks shows as the list's default.
     int16_t mToneDuration = 0;  // seconds (S51)
     int16_t mRangeGate = 0;     // half-seconds (S7)
     float mTurnaround = 0;      // milliseconds (S40 holds tenths)
@@ -73,7 +76,7 @@ class FrmFSKCmd : public platform::Form {
     void showEvent(QShowEvent* event) override;
 
   private:
-    int16_t GetRangeGate();
+    std::optional<int16_t> GetRangeGate();
     void setControlsEnabled(bool enabled);
     void setStatus(const std::string& text, QRgb colour);
     std::string selectedFrequency() const;

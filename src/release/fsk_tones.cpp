@@ -1,9 +1,9 @@
 #include "release/fsk_tones.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
-#include "link/register_image.h"
 #include "link/vb_text.h"
 
 namespace {
@@ -16,10 +16,21 @@ constexpr int kHighestDuration = 12;
 constexpr int kLowestGate = 7;
 constexpr int kHighestGate = 64;
 constexpr float kLongestTurnaround = 99.9f;
+constexpr long kRegisterDigits = 3;
 
 // Rows below 7.0 kHz count, but the report lists only the tool's own band.
 constexpr int kFirstListedRow = 70;
 constexpr int kLastRow = kTranspondRows - 1;
+
+// A register's three digits after its "=" (a bare reply is the digits alone). What the modem does with a
+// setting the program cannot read is unknown, so a reply without leading digits gives nothing.
+std::optional<int16_t> RegisterDigits(const std::string& reply) {
+    const std::string value = vb::Mid(reply, vb::InStr(reply, "=") + 1, kRegisterDigits);
+    const auto digits =
+        std::find_if_not(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (digits == value.begin()) return std::nullopt;
+    return static_cast<int16_t>(std::stoi(std::string(value.begin(), digits)));
+}
 
 bool IsVendor(const std::string& vendor) {
     return vendor == kVendorName;
@@ -60,8 +71,8 @@ std::vector<ListEntry> RangeGateEntries() {
 
 // --- settings of the local modem
 
-int16_t ToneDurationFromReply(const std::string& reply) {
-    return vb::CInt(vb::Val(vb::Mid(reply, 5, 3)));
+std::optional<int16_t> ToneDurationFromReply(const std::string& reply) {
+    return RegisterDigits(reply);
 }
 
 int16_t ToneDurationOrDefault(int16_t seconds) {
@@ -72,8 +83,8 @@ float TurnaroundFromReply(const std::string& reply) {
     return vb::CSng(vb::Val(vb::Mid(reply, 5, 5)) / 10.0);
 }
 
-int16_t RangeGateFromReply(const std::string& reply) {
-    return RegisterValueFromReply(reply);
+std::optional<int16_t> RangeGateFromReply(const std::string& reply) {
+    return RegisterDigits(reply);
 }
 
 int16_t RangeGateOrDefault(int16_t halfSeconds) {

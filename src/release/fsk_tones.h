@@ -29,19 +29,19 @@ std::vector<ListEntry> RangeGateEntries();
 
 // --- settings of the local modem
 
-// Tone duration (S51, seconds): accepted 4 to 12; anything else is shown as 8 and not written.
+// Tone duration (S51, seconds): the list holds 4 to 12; a value outside it is shown as 8.
 inline constexpr int16_t kDefaultToneDuration = 8;
-// Range gate (S7, half-seconds): accepted 7 to 64; anything else is shown as 26 and not written.
+// Range gate (S7, half-seconds): the list holds 7 to 64; a value outside it is shown as 26.
 inline constexpr int16_t kDefaultRangeGate = 26;
 
-// The tone duration in "S51=008": the three characters from the fifth, as a number (0 when none).
-int16_t ToneDurationFromReply(const std::string& reply);
+// The tone duration in "S51=008": nothing when the reply carries no value.
+std::optional<int16_t> ToneDurationFromReply(const std::string& reply);
 int16_t ToneDurationOrDefault(int16_t seconds);
 // The turnaround in "S40=150", in milliseconds: the number at the start of the five characters from the
 // fifth, in tenths.
 float TurnaroundFromReply(const std::string& reply);
-// The range gate in "S07=026": the number after "=" (the whole reply when it has none).
-int16_t RangeGateFromReply(const std::string& reply);
+// The range gate in "S07=026" (or a bare "026"): nothing when the reply carries no value.
+std::optional<int16_t> RangeGateFromReply(const std::string& reply);
 int16_t RangeGateOrDefault(int16_t halfSeconds);
 // The turnaround as the box shows it after the read: no leading zeros, one decimal (0 shows ".0").
 std::string TurnaroundShown(float milliseconds);

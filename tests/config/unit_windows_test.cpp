@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <string>
+
 #include "config/frm_comm.h"
 #include "config/frm_range_units.h"
 #include "config/frm_speed.h"
@@ -33,6 +37,52 @@ TEST_F(UnitWindowsTest, RangeUnitsShowAndSetTheSpeedOfSound) {
     EXPECT_FLOAT_EQ(gSoundSpeed, 1480.5f);
     EXPECT_EQ(gRangeUnits, 4);
     EXPECT_FALSE(frmRangeUnitsLoaded());
+}
+
+// A stored speed longer than the seven characters the user may type is shown and kept whole.
+TEST_F(UnitWindowsTest, RangeUnitsShowAndKeepALongStoredSpeedWhole) {
+    struct Case {
+        float speed;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{1480.555f, "1480.555"}, Case{12345.678f, "12345.678"}, Case{1500.0f, "1500.00"}}) {
+        SCOPED_TRACE(c.shown);
+        gSoundSpeed = c.speed;
+        FrmRangeUnits& w = frmRangeUnits();
+        EXPECT_EQ(w.txtSpeed->text(), c.shown);
+        w.cmdSet_Click();
+        EXPECT_FLOAT_EQ(gSoundSpeed, c.speed);
+    }
+}
+
+// Typed text, key by key through the toolkit, stops at seven characters; a longer shown speed can be
+// shortened but not lengthened.
+TEST_F(UnitWindowsTest, RangeUnitsLimitTypedSpeedsToSevenCharacters) {
+    struct Case {
+        float stored;
+        bool cleared;
+        std::string keys;  // '\b' is the backspace key
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1500.0f, true, "123456789", "1234567"}, {1480.555f, false, "9", "1480.555"},
+        {1480.555f, false, "\b", "1480.55"},     {1480.555f, false, "\b9", "1480.55"},
+        {1480.555f, false, "\b\b97", "1480.59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        gSoundSpeed = c.stored;
+        FrmRangeUnits& w = frmRangeUnits();
+        if (c.cleared) w.txtSpeed->clear();
+        for (const char key : c.keys) {
+            QKeyEvent press(QEvent::KeyPress, key == '\b' ? Qt::Key_Backspace : Qt::Key_unknown,
+                            Qt::NoModifier, key == '\b' ? QString() : QString(QChar(key)));
+            QApplication::sendEvent(w.txtSpeed, &press);
+        }
+        EXPECT_EQ(w.txtSpeed->text().toStdString(), c.shown);
+        w.Unload(platform::vbFormControlMenu);
+    }
 }
 
 // A speed that is not a positive number would show every range as 0: the box says so and nothing changes.

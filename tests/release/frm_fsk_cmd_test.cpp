@@ -20,6 +20,7 @@
 #include "operations/remote_status.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "release/fsk_tones.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 
@@ -159,7 +160,7 @@ TEST_F(FskTool, SettingsReadShowDefaultsForValuesOutOfRangeAndWriteNothing) {
 }
 
 TEST_F(FskTool, SettingsAreWrittenOnlyWhenTheyChange) {
-    modem.setReg(51, 20);  // shown as 8
+    modem.setReg(51, 8);
     open([&](FrmFSKCmd& w) {
         const size_t before = sentCount();
         w.DurationList->selectCode(8);
@@ -175,6 +176,92 @@ TEST_F(FskTool, SettingsAreWrittenOnlyWhenTheyChange) {
     });
     EXPECT_EQ(modem.reg(51), 9);
     EXPECT_EQ(modem.reg(7), 40);
+}
+
+// A setting the list lacks shows as the default, but the modem goes by its own: the tone lasts what S51
+// says and the modem listens for what S7 says, so the waits follow the modem, and picking the shown default
+// writes it.
+struct ModemSettingCase {
+    const char* name;
+    int s51;
+    int s7;
+    double unitMetres;  // the transponder's distance
+    const char* report;
+};
+
+TEST_F(FskTool, WaitsFollowTheModemsOwnToneDurationAndGate) {
+    const ModemSettingCase cases[] = {
+        {"S51 2", 2, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
+        {"S51 3", 3, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
+        {"S51 13", 13, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
+        {"S51 20", 20, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
+        {"S7 5: a 2.5 s gate", 8, 5, 750, "   07.25 kHz: 1 pings, range = 0750m\r\n\r\n"},
+        {"S7 65: a unit 20 s away", 8, 65, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n"},
+        {"S7 140: a unit 20 s away", 8, 140, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modem.setReg(51, c.s51);
+        modem.setReg(7, c.s7);
+        unit->rangeMetres = c.unitMetres;
+        const size_t before = sentCount();
+        open([&](FrmFSKCmd& w) {
+            w.mSuppressToneMsg = true;
+            double start = clock.monotonic();
+            w.SendButton->click();
+            EXPECT_NEAR(clock.monotonic() - start, c.s51 + 1.0, 0.05);
+            EXPECT_EQ(w.Status->caption(), "Tone sent");
+
+            // Two cycles: each report holds its own cycle's reply, nothing of the one before.
+            for (int cycle = 1; cycle <= 2; ++cycle) {
+                start = clock.monotonic();
+                w.XpndrButton->click();
+                EXPECT_NEAR(clock.monotonic() - start, c.s7 * 0.5 + 1.0, 0.05);
+                EXPECT_TRUE(log(w).ends_with(c.report)) << log(w);
+                EXPECT_EQ(log(w).find("No response"), std::string::npos) << log(w);
+            }
+
+            // The shown defaults, picked, become the modem's.
+            w.DurationList->selectCode(kDefaultToneDuration);
+            w.XDurationList->selectCode(kDefaultRangeGate);
+            start = clock.monotonic();
+            w.SendButton->click();
+            EXPECT_NEAR(clock.monotonic() - start, kDefaultToneDuration + 1.0, 0.05);
+        });
+        Lines expected{"ATS51?", "ATS40?", "ATS7?", "AT%Q7000,A", "ATN7000", "ATN7000"};
+        if (c.s51 != kDefaultToneDuration) expected.push_back("ATS51*8");
+        if (c.s7 != kDefaultRangeGate) expected.push_back("ATS7=26");
+        expected.insert(expected.end(), {"AT%Q7000,A", "ATO"});
+        EXPECT_EQ(sentSince(before), expected);
+        EXPECT_TRUE(modem.onLine());
+        modem.setOnLine(true);
+    }
+}
+
+// A setting whose reply carries no value is unknown: the shown default is written, so the modem does what
+// the list says and the waits follow it.
+TEST_F(FskTool, UnreadableSettingsAreReplacedByTheDefaultsWritten) {
+    modem.setReg(51, 20);
+    modem.setReg(7, 140);
+    modem.answer("ATS51?", "S51=???\r\n");
+    modem.answer("ATS7?", "ERROR\r\n");
+    open([&](FrmFSKCmd& w) {
+        EXPECT_EQ(w.DurationList->selectedText(), "8");
+        EXPECT_EQ(w.XDurationList->selectedText(), "13.0");
+        EXPECT_EQ(w.mToneDuration, 8);
+        EXPECT_EQ(w.mRangeGate, 26);
+        w.mSuppressToneMsg = true;
+        const double start = clock.monotonic();
+        w.SendButton->click();
+        EXPECT_NEAR(clock.monotonic() - start, 9.0, 0.05);
+        EXPECT_EQ(w.Status->caption(), "Tone sent");
+    });
+    EXPECT_EQ(modem.reg(51), 8);
+    EXPECT_EQ(modem.reg(7), 26);
+    EXPECT_FLOAT_EQ(gRemoteTimeout, 15.0f);
+    const Lines sent = modem.commandsSent();
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
+              (Lines{"ATS51?", "ATS51*8", "ATS40?", "ATS7?", "ATS7=26"}));
 }
 
 TEST_F(FskTool, TurnaroundValidation) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,30 +47,35 @@ TEST(FskLists, FrequenciesDurationsAndGates) {
 
 struct SettingCase {
     const char* reply;
-    int16_t read;
+    std::optional<int16_t> read;  // nothing: the reply carries no value
     int16_t shown;
 };
 
 TEST(FskSettings, ToneDurationFromTheFifthCharacter) {
     const SettingCase cases[] = {
         {"S51=008\r\n", 8, 8}, {"S51=004", 4, 4},   {"S51=012", 12, 12}, {"S51=003", 3, 8},
-        {"S51=013", 13, 8},    {"S51=020", 20, 8},  {"S51=ab7", 0, 8},   {"OK", 0, 8},
-        {"S51=-05", -5, 8},    {"S51=999", 999, 8},
+        {"S51=013", 13, 8},    {"S51=020", 20, 8},  {"S51=ab7", {}, 8},  {"OK", {}, 8},
+        {"S51=-05", {}, 8},    {"S51=999", 999, 8}, {"S51=8\r\n", 8, 8}, {"008\r\n", 8, 8},
+        {"S51=0123", 12, 12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToneDurationFromReply(c.reply), c.read) << c.reply;
-        EXPECT_EQ(ToneDurationOrDefault(ToneDurationFromReply(c.reply)), c.shown) << c.reply;
+        EXPECT_EQ(ToneDurationOrDefault(ToneDurationFromReply(c.reply).value_or(kDefaultToneDuration)),
+                  c.shown)
+            << c.reply;
     }
 }
 
 TEST(FskSettings, RangeGateIsTheNumberAfterTheEqualsSign) {
     const SettingCase cases[] = {
-        {"S07=026\r\n", 26, 26}, {"S07=064", 64, 64}, {"S07=065", 65, 26}, {"S07=006", 6, 26},
-        {"S07=007", 7, 7},       {"026", 26, 26},     {"ERROR", 0, 26},    {"S07=", 0, 26},
+        {"S07=026\r\n", 26, 26}, {"S07=064", 64, 64}, {"S07=065", 65, 26},
+        {"S07=006", 6, 26},      {"S07=007", 7, 7},   {"026", 26, 26},
+        {"ERROR", {}, 26},       {"S07=", {}, 26},    {"S07=140", 140, 26},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RangeGateFromReply(c.reply), c.read) << c.reply;
-        EXPECT_EQ(RangeGateOrDefault(RangeGateFromReply(c.reply)), c.shown) << c.reply;
+        EXPECT_EQ(RangeGateOrDefault(RangeGateFromReply(c.reply).value_or(kDefaultRangeGate)), c.shown)
+            << c.reply;
     }
 }
 
