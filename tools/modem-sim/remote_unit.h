@@ -70,6 +70,9 @@ struct RemoteUnit {
     bool burnReleased = false;      // a burn-wire unit that has let go: its range replies say so
     bool longVoltageReply = false;  // answers a voltage query in its long form, which starts "Remote"
     int garbledStatusReplies = 0;   // this many of its next status replies fail their CRC check
+    // Registers its dump ("AT$S") shows with these texts in place of their values ("j10"), as noise on the
+    // link leaves them.
+    std::map<int, std::string> dumpNoise;
 
     // Its release, for release and burn-wire units; the status query "AT$T" reports it.
     ReleaseState releaseState = ReleaseState::Armed;

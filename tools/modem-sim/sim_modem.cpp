@@ -498,7 +498,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     } else if (std::regex_match(cmd, m, dump)) {
         int id = number(m[1]);
         if (id == 255) id = nearestReachable();
-        acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs); });
+        acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs, u.dumpNoise); });
     } else if (std::regex_match(cmd, m, power)) {
         const int level = number(m[2]);
         exchangeBare(number(m[1]), [level](RemoteUnit& u) {
