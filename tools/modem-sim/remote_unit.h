@@ -1,5 +1,6 @@
 #pragma once
 // Register images and the remote units the simulated local modem reaches over the acoustic link.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +71,7 @@ struct RemoteUnit {
     bool burnReleased = false;      // a burn-wire unit that has let go: its range replies say so
     bool longVoltageReply = false;  // answers a voltage query in its long form, which starts "Remote"
     int garbledStatusReplies = 0;   // this many of its next status replies fail their CRC check
+    size_t answerCutAfter = 0;      // its answers stop after this many characters, the link lost (0: whole)
     // Registers its dump ("AT$S") shows with these texts in place of their values ("j10"), as noise on the
     // link leaves them.
     std::map<int, std::string> dumpNoise;
