@@ -42,6 +42,7 @@ enum class CountReplyForm {
     NoDigits,       // "=" and no number after it
     Negative,       // "=" and a negative count
     AboveCapacity,  // "=" and a count larger than any datalogger holds
+    BlankInDigits,  // "=" and the 10 digits with a blank for the third from the end, lost to noise
 };
 
 // How the unit sends its datalogger.

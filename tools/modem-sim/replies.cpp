@@ -130,6 +130,11 @@ std::string bufferCount(const RemoteUnit& unit) {
             return line(format("BYTES=%010ld", -std::max(unit.bufferBytes, 1L)));
         case CountReplyForm::AboveCapacity:
             return bufferCount(kAboveCapacity);
+        case CountReplyForm::BlankInDigits: {
+            std::string digits = format("%010ld", unit.bufferBytes);
+            digits[7] = ' ';
+            return line("BYTES=" + digits);
+        }
     }
     return bufferCount(unit.bufferBytes);
 }
