@@ -167,6 +167,8 @@ TEST(DownloadEstimate, WorkedValues) {
         {9000, 7, " 0", "<1"},      // 30 s: half a minute rounds to even
         {26700, 7, " 0", " 1"},     // 89 s
         {5000, 13, "?", "?"},       // no rate to tell the time by
+        {1079700, 7, " 1", " 0"},   // 3599 s: 59.98 minutes round up to the next hour
+        {2159880, 7, " 2", " 0"},   // 7199.6 s
     };
     for (const Case& c : cases) {
         const DownloadEstimate e = EstimateDownload(c.count, c.rateIndex);
