@@ -10,7 +10,7 @@ enum Target : int { kNoTarget = 0, kLocalTarget = 1, kRemoteTarget = 2, kPredepl
 enum class RegisterRead {
     Done,        // the image holds the modem's registers and gModemVersion its firmware
     NoReply,     // the local modem or the remote unit was silent, and its handling has run
-    Incomplete,  // the dump lacked a register the dialog shows or writes: the image is as it was
+    Incomplete,  // a register the dialog shows or writes was missing or garbled: the image is as it was
 };
 
 }  // namespace config

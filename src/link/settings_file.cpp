@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "link/main_view.h"
@@ -18,6 +19,13 @@ constexpr long kSoundSpeedChars = 9;
 
 void showCommandsEchoed() {
     SetCommandView(true);
+}
+
+// A speed of 0 or less would make every range 0 or negative, and the Range Options window refuses it: the
+// speed stays as it was.
+void readSoundSpeed(const std::string& value) {
+    const float speed = vb::CSng(vb::Val(vb::Left(value, kSoundSpeedChars)));
+    if (std::isfinite(speed) && speed > 0) gSoundSpeed = speed;
 }
 
 // One link or unit key: how its value is written (nothing: no line) and how a read value is taken.
@@ -34,8 +42,7 @@ const std::array<LinkSetting, 6> kLinkSettings{{
      [](const std::string& v) { gPCBaudIndex = vb::CInt(vb::Val(v)); }},
     {"RNGUNIT", [] { return std::optional(vb::Dec(gRangeUnits)); },
      [](const std::string& v) { gRangeUnits = vb::CInt(vb::Val(v)); }},
-    {"SOUNDSPD", [] { return std::optional(vb::Format(gSoundSpeed, "0.#")); },
-     [](const std::string& v) { gSoundSpeed = vb::CSng(vb::Val(vb::Left(v, kSoundSpeedChars))); }},
+    {"SOUNDSPD", [] { return std::optional(vb::Format(gSoundSpeed, "0.#")); }, readSoundSpeed},
     {"SPDUNIT", [] { return std::optional(vb::Dec(gSpeedUnits)); },
      [](const std::string& v) { gSpeedUnits = vb::CInt(vb::Val(v)); }},
     {"VIEW", [] { return gViewCommands ? std::optional<std::string>("TRUE") : std::nullopt; },

@@ -1,5 +1,6 @@
 #include "planner/planner_settings.h"
 
+#include <cmath>
 #include <functional>
 
 #include "link/settings_file.h"
@@ -21,11 +22,14 @@ std::string Typed(const QLineEdit& edit) {
     return edit.text().toStdString();
 }
 
-// A number typed in a text box: it comes back as the number the value starts with, in plain decimal.
+// A number typed in a text box: it comes back as the number the value starts with, in plain decimal. One
+// too large to hold ("&H" and hundreds of digits) is no value: it would show, and go back, as "inf".
 PlannerSetting NumberText(const char* key, QLineEdit* edit) {
     return {key, [edit] { return Typed(*edit); },
             [edit](const std::string& value) {
-                edit->setText(QString::fromStdString(vb::CStr(vb::Val(value))));
+                const double number = vb::Val(value);
+                if (!std::isfinite(number)) return false;
+                edit->setText(QString::fromStdString(vb::CStr(number)));
                 return true;
             }};
 }

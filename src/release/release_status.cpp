@@ -17,7 +17,7 @@ using Outcome = ReleaseStatusReading::Outcome;
 constexpr long kCodeAt = 5;
 constexpr long kSecondCodeAt = 18;
 constexpr long kCodeLength = 3;
-constexpr long kFieldLength = 2;
+constexpr size_t kFieldLength = 2;
 
 // Characters 5 to 7 of the local modem's "Response Not Received" line, counted with the CR LF before it.
 constexpr const char* kNoRemoteCode = "spo";
@@ -36,10 +36,16 @@ class StatusReader {
   public:
     explicit StatusReader(const std::function<std::string(int16_t)>& read) : read_(read) {}
 
-    void more(int16_t count) { result.reply += read_(count); }
+    void more(int16_t count) {
+        last_ = read_(count);
+        result.reply += last_;
+    }
     std::string code(long at) const { return vb::Mid(result.reply, at, kCodeLength); }
-    // The field the last piece ended with.
-    std::string field() const { return vb::Right(result.reply, kFieldLength); }
+    // The field the last piece ended with. A piece too short to hold it brings none: the reply stopped, and
+    // what ends the reply so far belongs to an earlier field (a tilt "OK" is not the battery's).
+    std::string field() const {
+        return last_.size() < kFieldLength ? "" : last_.substr(last_.size() - kFieldLength);
+    }
     bool holds(const char* text) const { return vb::InStr(result.reply, text) > 0; }
     void say(const std::string& line) { result.message += line; }
     void warn(const std::string& line) {
@@ -51,6 +57,7 @@ class StatusReader {
 
   private:
     const std::function<std::string(int16_t)>& read_;
+    std::string last_;
 };
 
 std::string line(const char* text) {

@@ -17,7 +17,7 @@ struct ReleaseStatusReading {
     enum class Outcome {
         Status,    // decoded whole: `message` and `warning` hold it
         NoRemote,  // the local modem's "no answer" line has begun; its rest is still to be collected
-        Error,     // an unexpected code or field (a short piece included); nothing decoded counts
+        Error,     // a code or field unexpected or missing (a reply cut short); nothing decoded counts
     };
     Outcome outcome = Outcome::Error;
     std::string reply;  // every character read, as received

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double kBitsPerByte = 8;
+constexpr double kMinutesPerHour = 60;
 constexpr const char* kUnknown = "?";
 constexpr const char* kUnderAMinute = "<1";
 
@@ -17,8 +18,13 @@ DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex) {
     if (rateIndex < gBaudRates.lower() || rateIndex > gBaudRates.upper() || gBaudRates[rateIndex] <= 0)
         return {0, kUnknown, kUnknown};
     const double seconds = count / (gBaudRates[rateIndex] / kBitsPerByte);
-    const double hours = std::floor(seconds / 3600);
-    const double minutes = vb::RoundHalfEven(seconds / 60 - hours * 60);
+    double hours = std::floor(seconds / 3600);
+    double minutes = vb::RoundHalfEven(seconds / 60 - hours * 60);
+    // The last half minute of an hour rounds up to the next hour, not to "60 Minutes".
+    if (minutes >= kMinutesPerHour) {
+        hours += 1;
+        minutes = 0;
+    }
     const bool underAMinute = hours == 0 && minutes == 0;
     return {seconds, vb::Str(hours), underAMinute ? kUnderAMinute : vb::Str(minutes)};
 }

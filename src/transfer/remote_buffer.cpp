@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "link/command_exchange.h"
@@ -23,22 +24,35 @@ constexpr float kTailSeconds = 1.0f;
 double FillPercent(double bytes, float capacity) {
     const int32_t count = vb::CLng(bytes);
     if (count == 0) return 0;
-    if (count > 0 && count < kSmallestVisibleFill) return kSmallFillPercent;
+    if (count < kSmallestVisibleFill) return kSmallFillPercent;
     return bytes / capacity * 100;
 }
 
-// The count a download can go by: the number text starts, after blanks, with digits that end the text or
-// a line. A sign, a fraction or a letter inside them is a reply that cannot be trusted to the byte.
-std::optional<int32_t> TrustedCount(std::string_view numberText, double value, float capacity) {
-    const size_t first = numberText.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    const size_t end = numberText.find_first_not_of("0123456789", first);
-    if (end == first) return std::nullopt;
-    if (end != std::string_view::npos && numberText[end] != vb::CR && numberText[end] != vb::LF &&
-        numberText[end] != ' ')
-        return std::nullopt;
-    if (value < 0 || value > capacity) return std::nullopt;
-    return vb::CLng(value);
+// The text after "=" is a count when it starts, after blanks, with digits that end it, a line, or stand
+// before blanks only. A sign, a fraction, a letter or digits after a blank ("0000012 45", a digit lost to
+// noise) make a reply that cannot be trusted to the byte.
+bool IsCountText(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const size_t end = std::min(text.find_first_not_of("0123456789", first), text.size());
+    if (end == first) return false;
+    const std::string_view rest = text.substr(end, text.find_first_of("\r\n", end) - end);
+    return rest.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// What a reply without "=" shows must still be a number of bytes ("-90", "12.5" or "1E999" is none).
+bool IsWholeCount(double x) {
+    return std::isfinite(x) && x >= 0 && x <= std::numeric_limits<int32_t>::max() && std::trunc(x) == x;
+}
+
+constexpr const char* kUnreadableCount = "The number of bytes in the remote buffer could not be read.";
+
+void ShowCount(const BufferCountReply& read) {
+    if (read.refused)
+        platform::MsgBox(kUnreadableCount, platform::vbExclamation, "Check Remote Buffer");
+    else
+        platform::MsgBox("There are " + vb::CStr(read.shown) + " Bytes Stored in the Remote Buffer.",
+                         platform::vbInformation, "Check Remote Buffer");
 }
 
 }  // namespace
@@ -49,13 +63,19 @@ BufferCountReply ReadBufferCount(std::string_view reply, float capacity) {
     if (equals == 0) {
         // No count in it: the message reads the number the reply starts with, as a rule 0.
         read.shown = vb::Val(reply);
+        read.refused = !IsWholeCount(read.shown);
+        if (!read.refused) read.fillPercent = 0;
         return read;
     }
     const std::string numberText = vb::Mid(reply, equals + 1, 10);
+    if (!IsCountText(numberText)) {
+        read.refused = true;
+        return read;
+    }
     read.shown = vb::Val(numberText);
     read.stored = vb::CLng(read.shown);
     read.fillPercent = FillPercent(read.shown, capacity);
-    read.count = TrustedCount(numberText, read.shown, capacity);
+    if (read.shown <= capacity) read.count = read.stored;
     return read;
 }
 
@@ -83,10 +103,8 @@ BufferCheck CheckRemoteBuffer(float timeout, bool showBox) {
 
     const BufferCountReply read = ReadBufferCount(reply.text, gLoggerCapacity);
     if (read.stored) gRemoteBufferBytes = *read.stored;
-    ShowBufferFill(read.fillPercent);
-    if (showBox)
-        platform::MsgBox("There are " + vb::CStr(read.shown) + " Bytes Stored in the Remote Buffer.",
-                         platform::vbInformation, "Check Remote Buffer");
+    if (read.fillPercent) ShowBufferFill(*read.fillPercent);
+    if (showBox) ShowCount(read);
     return read.count ? BufferCheck::Read : BufferCheck::Unreadable;
 }
 

@@ -7,10 +7,13 @@
 
 // What a reply to "AT$BN" says.
 struct BufferCountReply {
-    double shown = 0;               // the number the count message shows
-    std::optional<int32_t> stored;  // what gRemoteBufferBytes becomes; nothing: it keeps its value
-    double fillPercent = 0;         // the gauge, before it is held inside its range
-    std::optional<int32_t> count;   // a count a download can go by: digits after "=", 0 to the capacity
+    // No number of bytes can be told from it (a sign, a fraction, a letter or a blank among the digits):
+    // nothing is stored, the gauge stays, and the message says so instead of showing a number.
+    bool refused = false;
+    double shown = 0;                   // the number the count message shows
+    std::optional<int32_t> stored;      // what gRemoteBufferBytes becomes; nothing: it keeps its value
+    std::optional<double> fillPercent;  // the gauge, before it is held inside its range; nothing: it stays
+    std::optional<int32_t> count;       // a count a download can go by: digits after "=", 0 to the capacity
 };
 BufferCountReply ReadBufferCount(std::string_view reply, float capacity);
 

@@ -386,6 +386,61 @@ TEST_F(RegisterDialog, DumpWithoutTheLastTwoRegistersIsEnough) {
     EXPECT_TRUE(frmConfigLoaded());
 }
 
+// A register noise has reached reads 0, and Set would write that 0 back (a remote write spans S1 to S18);
+// only S0 is never written, and S19 and S20 are not needed at all.
+struct NoisyCase {
+    const char* name;
+    bool remote;
+    int reg;
+    const char* text;
+    const char* missing;  // the registers the box names; nullptr: the dialog opens
+};
+
+void PrintTo(const NoisyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoisyDump : public RegisterDialog, public ::testing::WithParamInterface<NoisyCase> {};
+
+TEST_P(NoisyDump, ARegisterNotInThreeDigitsIsRefusedAsAMissingOne) {
+    const NoisyCase& c = GetParam();
+    const RegValueImage image = gRegValue;
+    if (c.remote) {
+        modem.remote(7).dumpNoise = {{c.reg, c.text}};
+        openRemote();
+    } else {
+        modem.answer("ATS?", modemsim::reply::registerDump(modem.registers(), {{c.reg, c.text}}));
+        openLocal();
+    }
+    const char* dump = c.remote ? "AT$S7" : "ATS?";
+    if (!c.missing) {
+        EXPECT_TRUE(frmConfigLoaded());
+        EXPECT_TRUE(dialogs.boxes().empty());
+        EXPECT_EQ(sent(), Lines{dump});
+        return;
+    }
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_EQ(
+        dialogs.boxTexts(),
+        std::vector<std::string>{std::string("The modem's register list arrived incomplete (") + c.missing +
+                                 " missing).\r\nNo register was changed. Please try again."});
+    for (int r = 0; r <= 20; ++r) EXPECT_EQ(gRegValue[r], image[r]) << r;
+    EXPECT_EQ(sent(), (Lines{dump, "ATO"}));
+    EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, NoisyDump,
+                         ::testing::Values(NoisyCase{"RemoteTimeoutWithALetter", true, 7, "j10", "S07"},
+                                           NoisyCase{"RemoteSerialWordWithAMark", true, 3, "?02", "S03"},
+                                           NoisyCase{"RemoteUnshownRegister", true, 16, "0 0", "S16"},
+                                           NoisyCase{"RemoteOwnIdCutShort", true, 18, "01", "S18"},
+                                           NoisyCase{"LocalTimeoutWithALetter", false, 7, "j10", "S07"},
+                                           NoisyCase{"LocalDopplerWithASign", false, 1, "+01", "S01"},
+                                           NoisyCase{"LocalBlankPaddedVersionIsRead", false, 0, " 52",
+                                                     nullptr},
+                                           NoisyCase{"RemoteUnneededRegister", true, 20, "x?x", nullptr}),
+                         shell_testing::CaseName());
+
 TEST_F(RegisterDialog, StoredValuesTheControlsCannotShowAreKeptUnlessChosen) {
     modem.setReg(7, 0);
     modem.setReg(12, 9);

@@ -86,6 +86,21 @@ TEST_F(SettingsFile, ReadingTakesLeadingNumbersAndTheLastLineOfAKey) {
     EXPECT_FALSE(gViewCommands);
 }
 
+// The Range Options window takes no speed of sound of 0 or less; read from the file, it is refused as well.
+TEST_F(SettingsFile, ASpeedOfSoundOfZeroOrLessKeepsTheSpeedItHad) {
+    for (const char* line :
+         {"SOUNDSPD=0", "SOUNDSPD=-1480", "SOUNDSPD=", "SOUNDSPD=fast", "SOUNDSPD=1E-99"}) {
+        gSoundSpeed = 1500.0f;
+        putFile(std::string(line) + "\r\n");
+        ReadConfigFile();
+        EXPECT_EQ(gSoundSpeed, 1500.0f) << line;
+
+        putFile("SOUNDSPD=1450.5\r\n" + std::string(line) + "\r\n");
+        ReadConfigFile();
+        EXPECT_EQ(gSoundSpeed, 1450.5f) << line;
+    }
+}
+
 TEST_F(SettingsFile, CommandViewNeedsExactlyTrue) {
     for (const char* line : {"VIEW=FALSE", "VIEW=true", "VIEW=", "XVIEW=TRUE", "Message=VIEW=TRUE"}) {
         putFile(std::string(line) + "\r\n");

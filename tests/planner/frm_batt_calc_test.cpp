@@ -120,6 +120,23 @@ TEST_F(Planner, AValueItsControlCannotTakeIsSkippedAndTheKeysAfterItAreStillRead
     EXPECT_EQ(w.txtAmpHours->text(), "12");
 }
 
+// "&H" and 300 digits read as an infinite number: the text box would show "inf" and the file get it back.
+TEST_F(Planner, ANumberTooLargeToHoldIsSkippedAndNeverWrittenBack) {
+    const std::string huge = "&H" + std::string(300, 'F');
+    putFile("Days=5\r\nDays=" + huge + "\r\nUpload=" + huge + "\r\nMessage=" + huge + "\r\nInterval=" + huge +
+            "\r\nInterval=15\r\n");
+    FrmBattCalc& w = frmBattCalc();
+    EXPECT_EQ(w.txtDays->text(), "5");
+    EXPECT_EQ(w.txtUpload->text(), "");
+    EXPECT_EQ(w.txtMessage->text(), "");
+    EXPECT_EQ(w.txtInterval->text(), "15");
+    w.Unload();
+    const std::string written = fileBytes();
+    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\nDays=5\r\nUpload=\r\nMessage=\r\nInterval=15\r\n"), std::string::npos)
+        << written;
+}
+
 TEST_F(Planner, AKeyCountsOnlyAtTheStartOfItsLineAndFalseClearsAnOption) {
     putFile("Custom=Days=9\r\nModel1=True\r\nModel1=False\r\nPLevel=6.5\r\nTemp=2.5\r\n");
     FrmBattCalc& w = frmBattCalc();

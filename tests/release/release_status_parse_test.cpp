@@ -124,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ReplyEndsInsideTheState", kRelease, "\r\nS:ARMED, Tilt", Outcome::Error, "", false, 15},
         ParseCase{"ReplyEndsBeforeTheBattery", kBurnWire, "\r\nS:ARMED, Battery: ", Outcome::Error, "", false,
                   20},
+        // A reply cut at each field: a field that never came is not taken from the one before it.
+        ParseCase{"CutAfterTheCode", kRelease, "\r\nS:ARMED", Outcome::Error, "", false, 9},
+        ParseCase{"CutAfterTheSecondCode", kRelease, "\r\nS:RELEASED and NOT", Outcome::Error, "", false, 20},
+        ParseCase{"CutAfterTheTiltField", kRelease, "\r\nS:ARMED, Tilt Status: OK", Outcome::Error, "", false,
+                  26},
+        ParseCase{"CutAfterTheTiltFieldOfAConfirmedRelease", kRelease,
+                  "\r\nS:RELEASED and CONFIRMED, Tilt Status: OK", Outcome::Error, "", false, 43},
+        ParseCase{"CutAfterATiltedField", kRelease, "\r\nS:ARMED, Tilt Status: Tilted", Outcome::Error, "",
+                  false, 30},
+        ParseCase{"CutInsideTheBatteryField", kRelease, "\r\nS:ARMED, Tilt Status: OK, Battery: O",
+                  Outcome::Error, "", false, 38},
+        ParseCase{"CutAfterTheBurnState", kBurnWire, "\r\nS:BURNWIRE: ACTIVATED", Outcome::Error, "", false,
+                  23},
+        // Only the line end and the prompt are missing: every field came.
+        ParseCase{"CutAfterTheBatteryField", kRelease, "\r\nS:ARMED, Tilt Status: OK, Battery: OK",
+                  Outcome::Status, "The Release is Armed\r", false, 39},
         // A piece cut short shifts every later position: the tests run on what was read.
         ParseCase{"ShortPieceShiftsTheTiltField",
                   kRelease,

@@ -265,6 +265,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\r\nS:ARMED, Battery: Hi\r\n>", true}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
+// The link lost part-way through the unit's answer, asked from the release window (where a piece that
+// brings nothing is not taken for a lost local modem): a field that never came ends in the error box,
+// however well the fields before it read.
+struct CutCase {
+    const char* name;
+    UnitType type;
+    ReleaseState state;
+    size_t cutAfter;  // characters of the unit's answer that arrive
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReleaseStatusCut : public ReleaseStatusTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(ReleaseStatusCut, AFieldThatNeverCameShowsOnlyTheErrorBoxAndGoesOnLine) {
+    const CutCase& c = GetParam();
+    modemsim::RemoteUnit& unit = startWith(c.type);
+    unit.releaseState = c.state;
+    unit.answerCutAfter = c.cutAfter;
+    gReleaseFormOpen = true;
+
+    CheckReleaseStatus();
+
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kErrorBox});
+    EXPECT_EQ(terminal().find("S:"), std::string::npos);
+    EXPECT_EQ(sent("ATO"), 1);
+    EXPECT_TRUE(gOnLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReleaseStatusCut,
+    ::testing::Values(
+        // "S:ARMED" | ", Tilt Status: OK" | ", Battery: " | "OK"
+        CutCase{"AfterTheState", UnitType::Release, ReleaseState::Armed, 7},
+        CutCase{"AfterTheTiltField", UnitType::Release, ReleaseState::Armed, 24},
+        CutCase{"AfterTheTiltFieldOfAConfirmedRelease", UnitType::Release, ReleaseState::Confirmed, 41},
+        CutCase{"BeforeTheBatteryField", UnitType::Release, ReleaseState::Armed, 35},
+        CutCase{"InsideTheBatteryField", UnitType::Release, ReleaseState::Armed, 36},
+        CutCase{"AfterTheBurnState", UnitType::BurnWire, ReleaseState::Burning, 21}),
+    [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
+
 TEST_F(ReleaseStatusTest, PieceCutShortByTheTimeOutShiftsTheTiltFieldIntoTheErrorBox) {
     startWith(UnitType::Release);
     // The state's piece stops one character short; the rest comes long after the read gave up.

@@ -1,5 +1,6 @@
-// Switching the remote datalogger on and off, and clearing it, through the menu.
+// Switching the remote datalogger on and off, checking its count, and clearing it, through the menu.
 #include <string>
+#include <vector>
 
 #include "shell/frm_no_remote.h"
 #include "transfer/frm_waiting.h"
@@ -46,6 +47,49 @@ TEST_F(DataloggerControl, SilentRemoteLeavesBothItemsAsTheyWere) {
     EXPECT_EQ(timesSent("ATO"), 2);  // the start, and once through the silent-remote window
     EXPECT_EQ(linkState(), "ON LINE");
 }
+
+// --- checking the count
+
+struct CheckCase {
+    const char* name;
+    modemsim::CountReplyForm form;
+    const char* box;
+    int32_t stored;  // gRemoteBufferBytes afterwards (99 before)
+    int gauge;       // 60 before
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckCount : public DataloggerControl, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckCount, ShowsTheCountOrSaysItCouldNotBeRead) {
+    const CheckCase& c = GetParam();
+    unit().log(std::string(12345, 'x'));
+    unit().countReply = c.form;
+    gRemoteBufferBytes = 99;
+    main().ProgressBar2->setValue(60);
+
+    main().mnuDataloggerCheck->trigger();
+
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{c.box});
+    EXPECT_EQ(gRemoteBufferBytes, c.stored);
+    EXPECT_EQ(main().ProgressBar2->value(), c.gauge);
+    EXPECT_EQ(sent(), (Lines{"ATO", "AT$BN7", "ATO"}));
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+constexpr const char* kNotRead = "The number of bytes in the remote buffer could not be read.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CheckCount,
+    ::testing::Values(CheckCase{"Count", modemsim::CountReplyForm::Normal,
+                                "There are 12345 Bytes Stored in the Remote Buffer.", 12345, 4},
+                      CheckCase{"Negative", modemsim::CountReplyForm::Negative, kNotRead, 99, 60},
+                      CheckCase{"NoDigits", modemsim::CountReplyForm::NoDigits, kNotRead, 99, 60},
+                      CheckCase{"BlankInDigits", modemsim::CountReplyForm::BlankInDigits, kNotRead, 99, 60}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- clearing the buffer
 

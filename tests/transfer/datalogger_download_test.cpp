@@ -81,14 +81,17 @@ TEST_P(CountReplies, DecideWhetherADownloadCanGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, CountReplies,
-    ::testing::Values(CountCase{"Count", CountReplyForm::Normal, 5000, 5000, 4, CountCase::Estimate},
-                      CountCase{"Full", CountReplyForm::Normal, 720896, 720896, 100, CountCase::Estimate},
-                      CountCase{"Empty", CountReplyForm::Normal, 0, 0, 0, CountCase::Empty},
-                      CountCase{"NoEquals", CountReplyForm::NoEquals, 5000, 99, 0, CountCase::Unreadable},
-                      CountCase{"NoDigits", CountReplyForm::NoDigits, 5000, 0, 0, CountCase::Unreadable},
-                      CountCase{"Negative", CountReplyForm::Negative, 5000, -5000, 0, CountCase::Unreadable},
-                      CountCase{"AboveCapacity", CountReplyForm::AboveCapacity, 5000, 720897, 100,
-                                CountCase::Unreadable}),
+    ::testing::Values(
+        CountCase{"Count", CountReplyForm::Normal, 5000, 5000, 4, CountCase::Estimate},
+        CountCase{"Full", CountReplyForm::Normal, 720896, 720896, 100, CountCase::Estimate},
+        CountCase{"Empty", CountReplyForm::Normal, 0, 0, 0, CountCase::Empty},
+        CountCase{"NoEquals", CountReplyForm::NoEquals, 5000, 99, 0, CountCase::Unreadable},
+        // A number that is no count leaves the count and the gauge as they were.
+        CountCase{"NoDigits", CountReplyForm::NoDigits, 5000, 99, 60, CountCase::Unreadable},
+        CountCase{"Negative", CountReplyForm::Negative, 5000, 99, 60, CountCase::Unreadable},
+        // 12345 read as 1245 would end the download as complete with most of it unsaved.
+        CountCase{"BlankInDigits", CountReplyForm::BlankInDigits, 12345, 99, 60, CountCase::Unreadable},
+        CountCase{"AboveCapacity", CountReplyForm::AboveCapacity, 5000, 720897, 100, CountCase::Unreadable}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BufferCountText, OnlyDigitsEndingTheNumberMakeACount) {
@@ -111,6 +114,42 @@ TEST(BufferCountText, OnlyDigitsEndingTheNumberMakeACount) {
     for (const Case& c : cases) EXPECT_EQ(ReadBufferCount(c.reply, 720896).count, c.count) << c.reply;
 }
 
+// A reply whose number is no count of bytes is refused whole: nothing stored, the gauge as it was, and no
+// number for the message to show.
+TEST(BufferCountText, ANumberThatIsNoCountIsRefused) {
+    struct Case {
+        const char* reply;
+        bool refused;
+        double shown;
+    };
+    const Case cases[] = {
+        {"\r\nBYTES=0000012 45\r\n", true, 0},
+        {"\r\nBYTES=00000 1245\r\n", true, 0},
+        {"\r\nBYTES=-000000090\r\n", true, 0},
+        {"\r\nBYTES=00000012.5\r\n", true, 0},
+        {"\r\nBYTES=1E99999999\r\n", true, 0},
+        {"\r\nBYTES=\r\n", true, 0},
+        {"\r\nBYTES=42 X\r\n", true, 0},
+        // Without "=", the number the reply starts with is shown, when it can be a number of bytes.
+        {"-90 BYTES\r\n", true, 0},
+        {"1E999\r\n", true, 0},
+        {"12.5\r\n", true, 0},
+        {"OK\r\n", false, 0},
+        // A line end or blanks may follow the digits; the next line is not the count's.
+        {"\r\nBYTES=0000012345\r\n", false, 12345},
+        {"=  42  \r\n7", false, 42},
+    };
+    for (const Case& c : cases) {
+        const BufferCountReply read = ReadBufferCount(c.reply, 720896);
+        EXPECT_EQ(read.refused, c.refused) << c.reply;
+        if (c.refused) {
+            EXPECT_FALSE(read.stored || read.fillPercent || read.count) << c.reply;
+        } else {
+            EXPECT_EQ(read.shown, c.shown) << c.reply;
+        }
+    }
+}
+
 // --- the estimate
 
 TEST(DownloadEstimate, WorkedValues) {
@@ -128,6 +167,8 @@ TEST(DownloadEstimate, WorkedValues) {
         {9000, 7, " 0", "<1"},      // 30 s: half a minute rounds to even
         {26700, 7, " 0", " 1"},     // 89 s
         {5000, 13, "?", "?"},       // no rate to tell the time by
+        {1079700, 7, " 1", " 0"},   // 3599 s: 59.98 minutes round up to the next hour
+        {2159880, 7, " 2", " 0"},   // 7199.6 s
     };
     for (const Case& c : cases) {
         const DownloadEstimate e = EstimateDownload(c.count, c.rateIndex);

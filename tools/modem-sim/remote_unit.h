@@ -1,5 +1,6 @@
 #pragma once
 // Register images and the remote units the simulated local modem reaches over the acoustic link.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@ enum class CountReplyForm {
     NoDigits,       // "=" and no number after it
     Negative,       // "=" and a negative count
     AboveCapacity,  // "=" and a count larger than any datalogger holds
+    BlankInDigits,  // "=" and the 10 digits with a blank for the third from the end, lost to noise
 };
 
 // How the unit sends its datalogger.
@@ -70,6 +72,10 @@ struct RemoteUnit {
     bool burnReleased = false;      // a burn-wire unit that has let go: its range replies say so
     bool longVoltageReply = false;  // answers a voltage query in its long form, which starts "Remote"
     int garbledStatusReplies = 0;   // this many of its next status replies fail their CRC check
+    size_t answerCutAfter = 0;      // its answers stop after this many characters, the link lost (0: whole)
+    // Registers its dump ("AT$S") shows with these texts in place of their values ("j10"), as noise on the
+    // link leaves them.
+    std::map<int, std::string> dumpNoise;
 
     // Its release, for release and burn-wire units; the status query "AT$T" reports it.
     ReleaseState releaseState = ReleaseState::Armed;

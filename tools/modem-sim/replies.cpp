@@ -61,11 +61,13 @@ std::string registerValue(int number, int value, bool tagged) {
     return line(tagged ? format("S%02d=%03d", number, value) : format("%03d", value));
 }
 
-std::string registerDump(const Registers& regs) {
+std::string registerDump(const Registers& regs, const std::map<int, std::string>& noise) {
     std::string dump;
     for (int n = 0; n <= 20; ++n) {
         const auto it = regs.find(n);
-        if (it != regs.end()) dump += format("S%02d=%03d", n, it->second);
+        const auto noisy = noise.find(n);
+        if (it != regs.end())
+            dump += format("S%02d=", n) + (noisy != noise.end() ? noisy->second : format("%03d", it->second));
         dump += n % 7 == 6 ? kCrLf : " ";
     }
     return dump + ok();
@@ -128,6 +130,11 @@ std::string bufferCount(const RemoteUnit& unit) {
             return line(format("BYTES=%010ld", -std::max(unit.bufferBytes, 1L)));
         case CountReplyForm::AboveCapacity:
             return bufferCount(kAboveCapacity);
+        case CountReplyForm::BlankInDigits: {
+            std::string digits = format("%010ld", unit.bufferBytes);
+            digits[7] = ' ';
+            return line("BYTES=" + digits);
+        }
     }
     return bufferCount(unit.bufferBytes);
 }

@@ -2,6 +2,7 @@
 // The texts the simulated modems send. Every reader of a reply looks for tags and takes fixed numbers of
 // characters after them, or counts characters from the start; each form below keeps those places and
 // lengths, and chooses freely only what nobody reads.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ std::string noResponse();
 // A single register: "Snn=vvv" (the value from the fifth character) or the bare value "vvv".
 std::string registerValue(int number, int value, bool tagged);
 // S00 to S20 as "Snn=vvv", seven to a line, then OK. A register missing from `regs` is left out, as in a
-// dump that lost some of its characters on the way (a test scripts it with SimModem::answer).
-std::string registerDump(const Registers& regs);
+// dump that lost some of its characters on the way (a test scripts it with SimModem::answer). A register
+// in `noise` stands with that text in place of its value ("S07=j10"), as in a dump hit by noise.
+std::string registerDump(const Registers& regs, const std::map<int, std::string>& noise = {});
 
 // What the coprocessor prints when it is switched on: exactly CR LF "coprocessor ver 1.5" CR LF ">".
 std::string coprocessorBanner();

@@ -465,7 +465,9 @@ void SimModem::acoustic(int id, const Answer& answer) {
     const double sent = now_();
     enqueue(reply::kCrLf, sent + options.replyDelay);
     if (RemoteUnit* unit = reachable(id)) {
-        sendAt(answer(*unit), sent + roundTrip(*unit));
+        std::string text = answer(*unit);
+        if (unit->answerCutAfter > 0) text.resize(std::min(text.size(), unit->answerCutAfter));
+        sendAt(text, sent + roundTrip(*unit));
     } else {
         // The local modem gives up after its own acoustic time-out, S7 half-seconds.
         sendAt(reply::noResponseLine(), sent + std::max(reg(7), 0) * 0.5);
@@ -498,7 +500,7 @@ bool SimModem::runRemoteCommand(const std::string& cmd) {
     } else if (std::regex_match(cmd, m, dump)) {
         int id = number(m[1]);
         if (id == 255) id = nearestReachable();
-        acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs); });
+        acoustic(id, [](RemoteUnit& u) { return reply::registerDump(u.regs, u.dumpNoise); });
     } else if (std::regex_match(cmd, m, power)) {
         const int level = number(m[2]);
         exchangeBare(
