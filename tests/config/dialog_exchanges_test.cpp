@@ -39,9 +39,9 @@ class DialogExchanges : public shell_testing::StartedProgram {
         return std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal");
     }
 
-    // The register dialog on the local modem, its band window open with another band chosen.
+    // The predeployment dialog (every button on), its band window open with another band chosen.
     void chooseAnotherBand() {
-        frmMain().mnuConfigLocal->trigger();
+        frmMain().mnuPredeployModem->trigger();
         ASSERT_TRUE(frmConfigLoaded());
         frmConfig().cmdAdvanced->click();
         ASSERT_TRUE(frmAdvConfigLoaded());
@@ -74,7 +74,8 @@ TEST_F(DialogExchanges, ClosingTheDialogDuringABandSetWaitsForTheSetToStoreTheBa
 TEST_F(DialogExchanges, ButtonsOfTheDialogDoNothingDuringABandSet) {
     chooseAnotherBand();
     setBandWith([] {
-        frmConfig().cmdReset->click();  // would ask and then reset the modem under the band's commands
+        ASSERT_TRUE(frmConfig().cmdReset->isEnabled());
+        frmConfig().cmdReset->click();  // would ask, and then reset the modem under the band's commands
         frmConfig().cmdSet->click();
         frmConfig().cmdSerial->click();
     });
