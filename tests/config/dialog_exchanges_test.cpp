@@ -88,6 +88,25 @@ TEST_F(DialogExchanges, ButtonsOfTheDialogDoNothingDuringABandSet) {
     EXPECT_TRUE(CommPort().portOpen());
 }
 
+TEST_F(DialogExchanges, ClosingTheDialogDuringALiveSerialSetWaitsForTheSetToStoreIt) {
+    frmMain().mnuPredeployModem->trigger();
+    frmConfig().cmdSerial->click();
+    ASSERT_TRUE(frmPCConfigLoaded());
+    frmPCConfig().optHand->option(gRegValue[11] == 1 ? 0 : 1)->click();  // another handshaking, same speed
+    before = mark();
+    clock.after(0.3, [] { frmConfig().close(); });
+    frmPCConfig().cmdSet->click();
+    const Lines sent = sentSince(before);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0].rfind("ATS11=", 0), 0u);
+    EXPECT_EQ(sent.back(), "ATO");
+    EXPECT_EQ(sent[sent.size() - 2], "AT&W");
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_FALSE(frmConfigLoaded());
+    EXPECT_FALSE(frmPCConfigLoaded());
+    EXPECT_EQ(lostLocalWindows(), 0);
+}
+
 // The serial window opened from the predeployment dialog belongs to it: Cancel on the dialog closes both and
 // returns the modem on line once.
 TEST_F(DialogExchanges, TheSerialWindowClosesWithItsDialog) {

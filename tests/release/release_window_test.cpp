@@ -555,6 +555,23 @@ TEST_F(BurnWire, MessageInACheckRangeReplyConfirms) {
     EXPECT_FALSE(gReleasePending);
 }
 
+// Cancel pressed while Check Range waits for a reply that reports the release: the window closes once the
+// check has ended, and a release seen is a release confirmed.
+TEST_F(BurnWire, CancelDuringACheckRangeThatSeesTheReleaseKeepsItConfirmed) {
+    addressUnit(UnitType::BurnWire).burnAfter = 10;
+    unit().rangeMetres = 1234;
+    sendAndWait([this](FrmRelease& w) {
+        clock.advance(8);
+        clock.after(1.0, [&w] { w.cmdCancel->click(); });  // inside the range wait
+        w.cmdRange->click();
+    });
+    EXPECT_FALSE(frmReleaseLoaded());
+    EXPECT_TRUE(rangerShown);
+    EXPECT_FALSE(gReleasePending);
+    for (const auto& box : dialogs.boxes())
+        EXPECT_EQ(box.text.find("has not been confirmed"), std::string::npos) << box.text;
+}
+
 TEST_F(BurnWire, CheckRangeInPiecesIsNotTakenByTheTick) {
     addressUnit(UnitType::BurnWire).burnAfter = -1;
     unit().rangeMetres = 1234;
