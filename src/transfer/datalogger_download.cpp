@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "link/command_exchange.h"
 #include "link/main_view.h"
@@ -80,10 +81,8 @@ void PrepareDataloggerDownload() {
             gNoRemoteResponse = false;
             return;
         case BufferCheck::Unreadable:
-            platform::MsgBox(
-                "The number of bytes in the remote buffer could not be read. Nothing has been "
-                "downloaded.",
-                platform::vbExclamation, "Download Remote Buffer");
+            platform::MsgBox(std::string(kUnreadableCount) + " Nothing has been downloaded.",
+                             platform::vbExclamation, "Download Remote Buffer");
             GoOnline();
             return;
         case BufferCheck::Read:

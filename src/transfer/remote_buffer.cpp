@@ -45,8 +45,6 @@ bool IsWholeCount(double x) {
     return std::isfinite(x) && x >= 0 && x <= std::numeric_limits<int32_t>::max() && std::trunc(x) == x;
 }
 
-constexpr const char* kUnreadableCount = "The number of bytes in the remote buffer could not be read.";
-
 void ShowCount(const BufferCountReply& read) {
     if (read.refused)
         platform::MsgBox(kUnreadableCount, platform::vbExclamation, "Check Remote Buffer");

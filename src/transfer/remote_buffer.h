@@ -16,6 +16,8 @@ struct BufferCountReply {
     std::optional<int32_t> count;       // a count a download can go by: digits after "=", 0 to the capacity
 };
 BufferCountReply ReadBufferCount(std::string_view reply, float capacity);
+// What the user is told when the reply gave no count.
+inline constexpr const char* kUnreadableCount = "The number of bytes in the remote buffer could not be read.";
 
 // A datalogger command's exchange: the wait for its first characters, then whatever follows within a second.
 enum class BufferAnswer { LocalSilent, RemoteSilent, Answered };
