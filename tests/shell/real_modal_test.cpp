@@ -266,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModalRow{"frmNoLocal",
                  [](RealModal&) { linkEvents().LocalModemLost(); },
                  {kEscIgnored},
-                 {"Exit", [](RealModal&) { frmNoLocal().cmdExit->click(); }},
+                 // The handler itself: the test's end of the program is an exception, which must not unwind
+                 // through the button's signal.
+                 {"Exit", [](RealModal&) { frmNoLocal().cmdExit_Click(); }},
                  {},
                  true},
         ModalRow{"frmNoRemote",
