@@ -4,10 +4,26 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/dialogs.h"
 
 namespace platform {
+namespace {
+
+// setWindowFlags re-creates a window and hides it on the way, and a hidden dialog's modal run ends there.
+// A shown window keeps its platform window and is only told the new flags.
+void ApplyWindowFlags(QWidget& window, Qt::WindowFlags flags) {
+    QWindow* shown = window.isVisible() ? window.windowHandle() : nullptr;
+    if (!shown) {
+        window.setWindowFlags(flags);
+        return;
+    }
+    window.overrideWindowFlags(flags);
+    shown->setFlags(flags);
+}
+
+}  // namespace
 
 Form::Form(std::string name, QWidget* parent) : QDialog(parent), name_(std::move(name)) {
     setObjectName(QString::fromStdString(name_));
@@ -62,9 +78,7 @@ void Form::setCloseBoxEnabled(bool enabled) {
     Qt::WindowFlags f = windowFlags();
     f.setFlag(Qt::WindowCloseButtonHint, enabled);
     f.setFlag(Qt::CustomizeWindowHint, !enabled);
-    const bool wasVisible = isVisible();
-    setWindowFlags(f);
-    if (wasVisible) show();
+    ApplyWindowFlags(*this, f);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -109,11 +123,8 @@ void CentreOnScreen(QWidget& window) {
 
 void DisableCloseButton(Form& form, bool flag) {
     // A window whose Close box is customised away keeps its title bar only with this hint.
-    if (!form.windowFlags().testFlag(Qt::WindowTitleHint)) {
-        const bool wasVisible = form.isVisible();
-        form.setWindowFlag(Qt::WindowTitleHint);
-        if (wasVisible) form.show();  // changing a window's flags hides it
-    }
+    if (!form.windowFlags().testFlag(Qt::WindowTitleHint))
+        ApplyWindowFlags(form, form.windowFlags() | Qt::WindowTitleHint);
     form.setCloseBoxEnabled(!flag);
 }
 

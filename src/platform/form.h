@@ -32,7 +32,8 @@ class Form : public QDialog {
     // Its query-unload or unload handlers are running.
     bool isUnloading() const { return unloading_; }
 
-    // Removes (false) or restores (true) the Close box; with it removed, Alt+F4 and Esc do nothing.
+    // Removes (false) or restores (true) the Close box; with it removed, Alt+F4 and Esc do nothing. A shown
+    // window stays shown, and a modal run goes on.
     void setCloseBoxEnabled(bool enabled);
     bool closeBoxEnabled() const { return closeBoxEnabled_; }
 
