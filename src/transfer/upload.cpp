@@ -46,7 +46,7 @@ constexpr long kS11Position = 7;
 
 // Unsent bytes the port may hold: a twentieth of a second of its speed, so Halt, the abort marker and
 // the escape's silence follow the bytes counted closely, and a pass's sleep never lets the port run dry.
-constexpr int kUnsentPerSecondDivisor = 200;
+constexpr double kUnsentSeconds = 0.05;
 constexpr int kFewestUnsent = 16;
 
 platform::SerialControl& port() {
@@ -106,8 +106,7 @@ class ByteLoop {
   public:
     ByteLoop(const UploadRegisters& regs, int32_t size, float estimate, int32_t bitRate)
         : regs_(regs), size_(size), estimate_(estimate), bitRate_(bitRate), window_(frmUpload()) {
-        const int speed = platform::SerialControl::speedFromSettings(port().settings());
-        unsentLimit_ = std::max(kFewestUnsent, speed / kUnsentPerSecondDivisor);
+        unsentLimit_ = std::max(kFewestUnsent, static_cast<int>(PortCharactersPerSecond() * kUnsentSeconds));
     }
 
     SentFile run() {
@@ -156,7 +155,8 @@ class ByteLoop {
             elapsed_ = static_cast<float>(now() - clockStart_);
         }
         if (count_ == size_) {
-            window_.cmdHalt->setEnabled(false);
+            // Halt stays on while bytes wait in the port: a port that stops sending holds them there.
+            if (port().outBufferCount() == 0) window_.cmdHalt->setEnabled(false);
             return Hand::Idle;
         }
         return handOver();
