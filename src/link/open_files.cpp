@@ -51,11 +51,13 @@ bool OpenToRead(int number, const QString& path) {
     return openAs(number, path, QIODevice::ReadOnly);
 }
 
-std::optional<char> ReadByte(int number) {
+std::string Read(int number, int64_t count) {
     QFile* file = find(number);
-    char byte = 0;
-    if (!file || !file->getChar(&byte)) return std::nullopt;
-    return byte;
+    if (!file || count <= 0) return {};
+    std::string bytes(static_cast<size_t>(count), '\0');
+    const qint64 got = file->read(bytes.data(), count);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
 }
 
 bool IsOpenAs(int number, const QString& path) {

@@ -4,7 +4,7 @@
 // nothing added. Ending the program closes whichever are still open; bytes already written stay.
 #include <QString>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <string_view>
 
 namespace open_files {
@@ -24,8 +24,9 @@ bool OpenToRead(int number, const QString& path);
 bool IsOpenAs(int number, const QString& path);
 // Writes `bytes` at the end of the file; false when the number is not open or not every byte was written.
 bool Append(int number, std::string_view bytes);
-// The next byte of the file; nothing at its end, when it cannot be read, or when the number is not open.
-std::optional<char> ReadByte(int number);
+// Up to `count` next bytes of the file: fewer at its end, none when it cannot be read or the number is not
+// open.
+std::string Read(int number, int64_t count);
 // The file's length in bytes; -1 when the number is not open.
 int64_t Length(int number);
 bool IsOpen(int number);

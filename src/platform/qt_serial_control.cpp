@@ -93,8 +93,16 @@ std::string QtSerialControl::readAvailable() {
 
 void QtSerialControl::writeBytes(const std::string& bytes) {
     if (lost_) return;
-    port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    // Hands the bytes to the device now without waiting; what it cannot take yet follows from the event loop.
+    // While the port holds nothing back, the device takes the bytes directly: the port's own path wakes
+    // the event loop twice a write, which a file sent a byte at a time would pay for every byte.
+    size_t taken = 0;
+    if (port_.bytesToWrite() == 0) {
+        const ssize_t written = ::write(port_.handle(), bytes.data(), bytes.size());
+        if (written > 0) taken = static_cast<size_t>(written);
+    }
+    if (taken == bytes.size()) return;
+    port_.write(bytes.data() + taken, static_cast<qint64>(bytes.size() - taken));
+    // Hands the rest to the device now without waiting; what it cannot take yet follows from the event loop.
     port_.flush();
 }
 

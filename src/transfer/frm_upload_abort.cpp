@@ -10,8 +10,10 @@ constexpr double kPointSize = 9.75;
 platform::Label* addLabel(QBoxLayout& layout, const char* name, const char* text) {
     platform::Label* label = platform::AddNamedLabel(layout, name, text);
     label->setAlignment(Qt::AlignCenter);
+    // The window's fixed look is bold; its two lines are plain and larger.
     QFont font = label->font();
     font.setPointSizeF(kPointSize);
+    font.setBold(false);
     label->setFont(font);
     return label;
 }

@@ -35,6 +35,8 @@ constexpr int32_t kLimitWithoutRetries = 16384;
 constexpr int32_t kLargestSmallFile = 4096;
 constexpr int kClockStartPauseMs = 50;
 constexpr int kForwardingPauseExtraMs = 100;
+// The file is read this many bytes at a time; the loop still hands over one byte a pass.
+constexpr int64_t kFileReadBytes = 4096;
 
 // "ATS11?" is read at its seventh character; S2 and S8 wait for their whole reply "Snn=vvv" CR LF.
 constexpr int16_t kS11ReplyCount = 9;
@@ -44,7 +46,7 @@ constexpr long kS11Position = 7;
 
 // Unsent bytes the port may hold: a twentieth of a second of its speed, so Halt, the abort marker and
 // the escape's silence follow the bytes counted closely, and a pass's sleep never lets the port run dry.
-constexpr int kUnsentPerSecondDivisor = 200;
+constexpr double kUnsentSeconds = 0.05;
 constexpr int kFewestUnsent = 16;
 
 platform::SerialControl& port() {
@@ -104,8 +106,7 @@ class ByteLoop {
   public:
     ByteLoop(const UploadRegisters& regs, int32_t size, float estimate, int32_t bitRate)
         : regs_(regs), size_(size), estimate_(estimate), bitRate_(bitRate), window_(frmUpload()) {
-        const int speed = platform::SerialControl::speedFromSettings(port().settings());
-        unsentLimit_ = std::max(kFewestUnsent, speed / kUnsentPerSecondDivisor);
+        unsentLimit_ = std::max(kFewestUnsent, static_cast<int>(PortCharactersPerSecond() * kUnsentSeconds));
     }
 
     SentFile run() {
@@ -154,7 +155,8 @@ class ByteLoop {
             elapsed_ = static_cast<float>(now() - clockStart_);
         }
         if (count_ == size_) {
-            window_.cmdHalt->setEnabled(false);
+            // Halt stays on while bytes wait in the port: a port that stops sending holds them there.
+            if (port().outBufferCount() == 0) window_.cmdHalt->setEnabled(false);
             return Hand::Idle;
         }
         return handOver();
@@ -179,20 +181,35 @@ class ByteLoop {
     // Every byte has left the port for the modem.
     bool allSent() { return count_ == size_ && port().outBufferCount() == 0; }
 
-    // One byte, when the port has room for it.
+    // One byte, when the port has room for it. The port is asked for its unsent count only when the room
+    // last seen is used up: only the loop adds to that count, so the room can only have grown meanwhile.
     Hand handOver() {
         try {
             if (port().deviceLost()) return Hand::PortFailed;
-            if (port().outBufferCount() >= unsentLimit_) return Hand::Idle;
-            const std::optional<char> byte = open_files::ReadByte(open_files::kSendFile);
+            if (room_ == 0) room_ = std::max(0, unsentLimit_ - port().outBufferCount());
+            if (room_ == 0) return Hand::Idle;
+            const std::optional<char> byte = nextByte();
             if (!byte) return Hand::Unreadable;
             port().output(std::string(1, *byte));
         } catch (const platform::SerialError&) {
             return Hand::PortFailed;
         }
+        --room_;
         ++count_;
         window_.ProgressBar1->setValue(Percent(count_, size_));
         return Hand::Taken;
+    }
+
+    // The file is read a block at a time and handed over from memory; a read that brings nothing before
+    // the size is reached means the file was cut short or failed.
+    std::optional<char> nextByte() {
+        if (next_ == read_.size()) {
+            read_ =
+                open_files::Read(open_files::kSendFile, std::min<int64_t>(kFileReadBytes, size_ - count_));
+            next_ = 0;
+            if (read_.empty()) return std::nullopt;
+        }
+        return read_[next_++];
     }
 
     // Below 100 while the loop runs, also when handing over takes longer than the estimate.
@@ -207,6 +224,9 @@ class ByteLoop {
     const int32_t bitRate_;
     FrmUpload& window_;
     int unsentLimit_ = kFewestUnsent;
+    int room_ = 0;
+    std::string read_;
+    size_t next_ = 0;
     int32_t count_ = 0;
     float elapsed_ = 0;
     double clockStart_ = 0;

@@ -5,6 +5,7 @@
 
 #include "link/comm_port.h"
 #include "link/command_exchange.h"
+#include "link/modes.h"
 #include "link/vb_text.h"
 #include "platform/clock.h"
 #include "transfer/frm_upload.h"
@@ -19,6 +20,11 @@ constexpr int kGuardMs = 1200;
 constexpr int16_t kFirstEscapingS8 = 25;
 // Below this many bytes left, an escaped modem has nothing worth waiting for.
 constexpr int64_t kWindowFromBytes = 4097;
+// A character on the line: start bit, eight data bits, stop bit.
+constexpr int kBitsPerCharacter = 10;
+// How much longer than its queue takes at its speed a port may need to empty before it is taken to have
+// stopped sending (the modem holding it off).
+constexpr double kDrainMarginSeconds = 2.0;
 
 double now() {
     return platform::clock().monotonic();
@@ -28,36 +34,68 @@ bool portOpen() {
     return CommPort().portOpen();
 }
 
-// The guard time counts from the last byte on the line, not from the last byte given to the port.
-bool waitUntilSent() {
+enum class Drain { Empty, GivenUp, PortClosed };
+
+// The guard time counts from the last byte on the line, not from the last byte given to the port. A port
+// that stops sending would hold the escape back for good, and a held close must not wait behind it.
+Drain waitUntilSent() {
     const WaitRunning running;
-    while (portOpen() && CommPort().outBufferCount() > 0) platform::DoEvents();
-    return portOpen();
+    const double perSecond = PortCharactersPerSecond();
+    const double queued = perSecond > 0 ? CommPort().outBufferCount() / perSecond : 0.0;
+    const double deadline = now() + queued + kDrainMarginSeconds;
+    for (;;) {
+        if (!portOpen()) return Drain::PortClosed;
+        if (CommPort().outBufferCount() == 0) return Drain::Empty;
+        if (CloseHeld() || now() >= deadline) return Drain::GivenUp;
+        platform::DoEvents();
+    }
 }
 
-// The escape's replies are not judged: the link goes on either way and the wait follows.
-bool escapeAndReturn() {
-    if (!waitUntilSent()) return false;
+enum class Escape { Done, Skipped, PortClosed };
+
+// The escape's replies are not judged: the link goes on either way and the wait follows. Without silence
+// before it, "+++" would be data; the modem then stays on line and forwards as it would unescaped.
+Escape escapeAndReturn() {
+    switch (waitUntilSent()) {
+        case Drain::PortClosed:
+            return Escape::PortClosed;
+        case Drain::GivenUp:
+            return Escape::Skipped;
+        case Drain::Empty:
+            break;
+    }
     platform::Sleep(kGuardMs);
     SendCommand("+++");
     WaitAndReadPort(1.0f);
-    if (!portOpen()) return false;
+    if (!portOpen()) return Escape::PortClosed;
     SendCommand("ATO");
     WaitForResponse(2.0f, 27);
-    return portOpen();
+    return portOpen() ? Escape::Done : Escape::PortClosed;
 }
 
+// A held close ends the wait once the line has been quiet for the escape's guard time: the close takes
+// the modem to command mode itself, and its escape must not land among the bytes still leaving the port.
 void holdWaitingWindow(int32_t seconds) {
     frmUploadAbort().Show();
     {
         const WaitRunning running;
         const double deadline = now() + seconds;
-        while (portOpen() && deadline > now()) platform::DoEvents();
+        double lastSending = now();
+        while (portOpen() && deadline > now()) {
+            if (CommPort().outBufferCount() > 0) lastSending = now();
+            if (CloseHeld() && now() - lastSending >= kGuardMs / 1000.0) break;
+            platform::DoEvents();
+        }
     }
     UnloadFrmUploadAbort();
 }
 
 }  // namespace
+
+double PortCharactersPerSecond() {
+    return platform::SerialControl::speedFromSettings(CommPort().settings()) /
+           static_cast<double>(kBitsPerCharacter);
+}
 
 bool AbortEscapes(int16_t s8) {
     return s8 >= kFirstEscapingS8;
@@ -79,8 +117,12 @@ void AbortUpload(float elapsed, int32_t count, int32_t bitRate, int16_t s8) {
     if (frmUploadLoaded()) frmUpload().cmdHalt->setEnabled(false);
     if (!portOpen()) return;
     CommPort().output(kAbortMarker);
-    const bool escaped = AbortEscapes(s8);
-    if (escaped && !escapeAndReturn()) return;
+    bool escaped = false;
+    if (AbortEscapes(s8)) {
+        const Escape escape = escapeAndReturn();
+        if (escape == Escape::PortClosed) return;
+        escaped = escape == Escape::Done;
+    }
     const AbortWait wait = UploadAbortWait(elapsed, count, bitRate, s8, escaped);
     if (wait.window) holdWaitingWindow(wait.seconds);
 }

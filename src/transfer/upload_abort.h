@@ -7,6 +7,9 @@
 // The text that follows the last file bytes on the link, so the far side sees where the file was cut.
 inline constexpr const char* kAbortMarker = "*****TRANSFER ABORTED*****";
 
+// Characters a second the comm port sends at its speed; 0 when its settings name no speed.
+double PortCharactersPerSecond();
+
 // True when the modem would hold the bytes longer than the escape's guard time before forwarding them:
 // the abort then escapes it to command mode and back.
 bool AbortEscapes(int16_t s8);
@@ -21,5 +24,6 @@ struct AbortWait {
 AbortWait UploadAbortWait(float elapsed, int32_t count, int32_t bitRate, int16_t s8, bool escaped);
 
 // Runs from the byte loop once a halt is seen, with the link on line. Returns when the wait is over (at
-// once without the window), or as soon as the port has been closed under it.
+// once without the window), when a close of the main window is held, or as soon as the port has been
+// closed under it. A port that does not empty in time gets no escape.
 void AbortUpload(float elapsed, int32_t count, int32_t bitRate, int16_t s8);

@@ -97,6 +97,24 @@ TEST_F(QtSerialControlTest, OutBufferCountHoldsWhatTheFarSideHasNotTaken) {
     EXPECT_EQ(taken, bytes.size());
 }
 
+TEST_F(QtSerialControlTest, BytesLeaveInOrderWhenTheDeviceTakesOnlyPart) {
+    testing_support::PtyPair pty;
+    auto port = portOn(pty.slavePath());
+    port->setPortOpen(true);
+    // The device takes part of this at once and the rest waits in the port. What follows waits behind it,
+    // also when the device has room again before the port has handed it that rest.
+    std::string first(256 * 1024, '\0');
+    for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<char>(i % 251);
+    port->output(first);
+    std::string sent = pty.received();
+    port->output("tail");
+    ASSERT_TRUE(eventsUntil([&] {
+        sent += pty.received();
+        return sent.size() >= first.size() + 4;
+    }));
+    EXPECT_EQ(sent, first + "tail");
+}
+
 TEST_F(QtSerialControlTest, ArrivalsAreSeenWithoutEventProcessing) {
     testing_support::PtyPair pty;
     auto port = portOn(pty.slavePath());

@@ -6,8 +6,10 @@
 #include <QProgressBar>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
+#include "case_name.h"
 #include "link/comm_port.h"
 #include "link/open_files.h"
 #include "modem-sim/replies.h"
@@ -259,6 +261,128 @@ TEST_F(Upload, TheAbortWindowStaysForTheTimeTheModemStillTransmits) {
     closedAt = clock.monotonic();
     EXPECT_NEAR(closedAt - haltedAt, 2.0, 0.1);
 }
+
+// --- one block and one byte more
+
+TEST_F(Upload, AFileOfOneBlockCanBeHaltedToItsEndAndOneByteMoreCannot) {
+    // 4096 bytes take the small-file loop, 4097 the large one. Either file has left the port at 4.3 s and
+    // its transmission runs to about 9 s: at 6 s only the small loop still offers Halt.
+    modem.setReg(8, 4);
+    struct Case {
+        size_t size;
+        bool haltOn;
+        const char* result;
+    };
+    const Case cases[] = {{4096, true, kCutOnLink}, {4097, false, kCompleted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        unit().received.clear();
+        bool haltOn = false;
+        send(fileOf(c.size), [&] {
+            clock.after(6.0, [&] {
+                haltOn = frmUpload().cmdHalt->isEnabled();
+                frmUpload().cmdHalt->click();
+            });
+        });
+        EXPECT_EQ(haltOn, c.haltOn);
+        EXPECT_EQ(box(), c.result);
+        EXPECT_EQ(c.haltOn ? beforeMarker() : received(), bytes);
+        expectControlsBack();
+    }
+}
+
+// --- the abort's wait and a close of the main window
+
+TEST_F(Upload, AClosedMainWindowEndsTheAbortsWaitOnceTheLineIsQuiet) {
+    // Halted at 2 s with about 1970 bytes given to a modem sending at 2400 bit/s: it transmits for 8 s more.
+    gBaudIndex[1] = 7;
+    modem.setReg(8, 4);
+    gSavedS13 = "003";
+    gSavedS11 = "000";
+    bool waitingAfterClose = true;
+    EXPECT_THROW(send(fileOf(9000),
+                      [&] {
+                          clock.after(2.0, [] { frmUpload().cmdHalt_Click(); });
+                          clock.after(3.0, [&] { main().close(); });
+                          clock.after(4.0, [&] { waitingAfterClose = frmUploadAbortLoaded(); });
+                      }),
+                 platform::ProgramEnded);
+    EXPECT_FALSE(waitingAfterClose);
+    EXPECT_EQ(box(), kCutAtModem);
+    // The line was quiet long enough for the close's escape: the modem took the restore commands.
+    Lines expected = kRegisterReads;
+    expected.insert(expected.end(), {"ATS13=003", "ATS11=000", "AT&W"});
+    EXPECT_EQ(sentByUpload(), expected);
+    const std::string cut = beforeMarker();
+    EXPECT_EQ(cut, bytes.substr(0, cut.size()));
+}
+
+// --- a port that stops sending (the modem holding it off)
+
+struct Stall {
+    const char* name;
+    bool atLastByte;  // stops once the last byte is in the port; otherwise 1.5 s into the transfer
+    bool close;       // the main window is closed half a second later; otherwise Halt is clicked
+    int s8;
+    const char* result;
+};
+
+void PrintTo(const Stall& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StalledPort : public Upload, public testing::WithParamInterface<Stall> {
+  protected:
+    // Sends 9000 bytes; the port starts sending again only after two minutes.
+    void sendStalling() {
+        const Stall& c = GetParam();
+        modem.setReg(8, c.s8);
+        const std::string file = fileOf(9000);
+        send(file, [this, c] {
+            const auto act = [this, c] {
+                clock.after(0.5, [this, c] {
+                    if (c.close)
+                        main().close();
+                    else
+                        frmUpload().cmdHalt->click();
+                });
+            };
+            const auto stall = [this, act] {
+                serialPorts.cabling.outputStalled = true;
+                act();
+            };
+            if (c.atLastByte)
+                QObject::connect(frmUpload().ProgressBar1, &QProgressBar::valueChanged, [stall](int percent) {
+                    if (percent == 100) stall();
+                });
+            else
+                clock.after(1.5, stall);
+            clock.after(120.0, [this] { serialPorts.cabling.outputStalled = false; });
+        });
+    }
+};
+
+TEST_P(StalledPort, TheUploadEndsWithoutWaitingForThePort) {
+    const Stall& c = GetParam();
+    const long returns = onLineReturns();
+    if (c.close)
+        EXPECT_THROW(sendStalling(), platform::ProgramEnded);
+    else
+        EXPECT_NO_THROW(sendStalling());
+    EXPECT_LT(clock.monotonic(), 30.0);
+    EXPECT_EQ(box(), c.result);
+    // No escape behind bytes still in the port: there "+++" would be data.
+    EXPECT_EQ(onLineReturns() - returns, 1);
+    EXPECT_FALSE(frmUploadLoaded());
+    EXPECT_FALSE(frmUploadAbortLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Upload, StalledPort,
+                         testing::Values(Stall{"HaltWhileBytesAreHandedOver", false, false, 25, kCutAtModem},
+                                         Stall{"CloseWhileBytesAreHandedOver", false, true, 25, kCutAtModem},
+                                         Stall{"HaltOnceAllAreHandedOver", true, false, 4, kCutOnLink},
+                                         Stall{"CloseOnceAllAreHandedOver", true, true, 25, kCutOnLink}),
+                         testing_support::CaseName());
 
 // --- slower than estimated
 

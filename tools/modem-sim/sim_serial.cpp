@@ -25,7 +25,7 @@ void SimSerialControl::closeDevice() {
 
 void SimSerialControl::sendQueued() {
     const double now = modem_.now();
-    if (unsent_.empty()) {
+    if (unsent_.empty() || cabling_.outputStalled) {
         sentUpTo_ = now;
         return;
     }

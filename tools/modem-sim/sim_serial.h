@@ -16,6 +16,9 @@ struct Cabling {
     // How fast the PC's port sends: characters per second, or 0 for at once. A port that is slower than
     // the program writes keeps the rest queued (OutBufferCount) and sends it as time passes.
     double outputPerSecond = 0;
+    // A paced port whose far side holds it off (its handshake line down): it sends nothing and keeps
+    // what the program writes queued until this is cleared again.
+    bool outputStalled = false;
     // The adapter was pulled out: an open port stays open, but nothing passes either way.
     bool adapterPulled = false;
 };
