@@ -34,8 +34,9 @@ using shell_testing::Operation;
 using shell_testing::Outcome;
 using shell_testing::UserAction;
 
-// The bounds that keep the three kinds well within half a minute, under the sanitizers too (about 4 s
-// without them): the operations' depth and number, and the disturbed runs of each.
+// The bounds that keep the three kinds within half a minute under the sanitizers, a few hundred runs of a
+// freshly started program: the operations' depth and number, and the disturbed runs of each (at most five of
+// its waits, see Sample).
 constexpr size_t kMaxPresses = 2;      // window buttons after the first action
 constexpr size_t kMaxOperations = 80;  // of one remote kind
 constexpr size_t kMaxActionRuns = 10;  // of one operation, besides one of each class of action
@@ -129,13 +130,14 @@ std::vector<UserAction> Quiet(const std::vector<Explored>& explored) {
     return quiet;
 }
 
-// At the first, a middle and the last wait, every action in reach that is not quiet; past the bound, spread
-// over them with each class of action (menu item, button, Close box) at least once.
+// At the first and the last wait and three between them, every action in reach that is not quiet; past the
+// bound, spread over them with each class of action (menu item, button, Close box) at least once.
 std::vector<Injection> Sample(const Outcome& base, const std::vector<UserAction>& quiet) {
     std::vector<Injection> runs;
     const size_t n = base.waits.size();
     if (n == 0) return runs;
-    std::vector<size_t> waits{1, (n + 1) / 2, n};
+    std::vector<size_t> waits;
+    for (size_t quarter = 0; quarter <= 4; ++quarter) waits.push_back(1 + quarter * (n - 1) / 4);
     waits.erase(std::unique(waits.begin(), waits.end()), waits.end());
     for (const size_t k : waits)
         for (const UserAction& a : base.waits[k - 1].inReach)
