@@ -80,7 +80,7 @@ struct LocalOptions {
     bool rtsCtsLines = true;
 };
 
-// Something the program sent that the modem takes otherwise than a program talking to it means it: the modem
+// What the program sent that the modem, in the mode it is in, cannot take as the program means it: the modem
 // behaves as a real one does, and notes it here.
 struct ProtocolFault {
     enum class Kind {
@@ -95,7 +95,7 @@ struct ProtocolFault {
     double time = 0;   // when its last character came
     std::string line;  // as received, without its CR; "+++" for an escape
 };
-// One line: the time, the mode the modem was in, and the line with its control bytes shown.
+// One line: the time, the mode the modem was in, and the line as received.
 std::string describe(const ProtocolFault& fault);
 
 class SimModem {
@@ -160,9 +160,9 @@ class SimModem {
 
     const Transcript& transcript() const { return transcript_; }
     std::vector<std::string> commandsSent() const { return transcript_.commandsSent(); }
-    // Every fault in the order it came. Typed text and file bytes on line are data, not faults; so is a
-    // start-up's probe "+++" to a modem that may already be in command mode: a test judges the span it
-    // drove.
+    // Every fault in the order it came. The modem cannot tell a typed line or a file's line that begins with
+    // "at" from a command, nor a start-up's probe "+++" (the program cannot know the mode yet) from a stray
+    // escape: a test judges the span it drove.
     const std::vector<ProtocolFault>& protocolFaults() const { return faults_; }
     // The registers as "AT&W" last stored them (or as powered up); they differ from registers() after a
     // write that was never stored.
