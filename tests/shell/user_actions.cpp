@@ -45,17 +45,16 @@ std::string captionOf(const QPushButton& button) {
 }
 
 // Every shown, enabled button of the window with its name: the object name, else the caption, with "#2",
-// "#3"... after the second and later buttons of one name.
+// "#3"... after the second and later buttons of one name (counted shown or not, so names stay put).
 std::vector<std::pair<std::string, QPushButton*>> namedButtons(platform::Form& window) {
     std::vector<std::pair<std::string, QPushButton*>> named;
     std::map<std::string, int> seen;
     for (QPushButton* b : window.findChildren<QPushButton*>()) {
-        if (!b->isVisibleTo(&window)) continue;
         std::string name = captionOf(*b);
         if (name.empty()) name = "button";
         const int n = ++seen[name];
         if (n > 1) name += "#" + std::to_string(n);
-        if (b->isEnabled()) named.emplace_back(name, b);
+        if (b->isVisibleTo(&window) && b->isEnabled()) named.emplace_back(name, b);
     }
     return named;
 }
