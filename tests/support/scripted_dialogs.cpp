@@ -32,6 +32,7 @@ void ScriptedDialogs::runModal(platform::Form& form) {
         for (auto& [name, s] : standing_)
             if (name == form.formName()) script = s;
     }
+    if (!script) script = anyModal_;
     if (!script) {
         ADD_FAILURE() << "unexpected modal window " << form.formName();
         form.Unload(platform::vbFormCode);

@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and modal windows answered by the test's script, without a nested event loop.
-// A box or window the script did not expect fails the test.
+// A window the script did not expect fails the test, unless the test gave a default (onAnyModal).
 #include <deque>
 #include <functional>
 #include <string>
@@ -30,6 +30,8 @@ class ScriptedDialogs : public platform::Dialogs {
     void expectModal(const std::string& formName, ModalScript script);
     // A window shown modally whenever the script has no entry for it runs `script` (e.g. frmNoLocal).
     void onEveryModal(const std::string& formName, ModalScript script);
+    // Any modal window that neither of the above names runs `script` instead of failing the test.
+    void onAnyModal(ModalScript script) { anyModal_ = std::move(script); }
 
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     const std::vector<std::string>& modals() const { return modals_; }
@@ -41,6 +43,7 @@ class ScriptedDialogs : public platform::Dialogs {
     std::deque<int> boxAnswers_;
     std::deque<std::pair<std::string, ModalScript>> modalScripts_;
     std::vector<std::pair<std::string, ModalScript>> standing_;
+    ModalScript anyModal_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> modals_;
 };

@@ -6,6 +6,7 @@ namespace testing_support {
 
 std::optional<std::string> ScriptedFileDialogs::showFileDialog(const platform::FileDialogRequest& request) {
     shown_.push_back(request);
+    if (scripts_.empty() && every_) return every_(request);
     if (scripts_.empty()) {
         ADD_FAILURE() << "unexpected file dialog \"" << request.title << "\"";
         return std::nullopt;

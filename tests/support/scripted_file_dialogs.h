@@ -24,6 +24,8 @@ class ScriptedFileDialogs : public platform::FileDialogs {
     void cancel();
     // The next dialog runs `script`.
     void answer(Script script) { scripts_.push_back(std::move(script)); }
+    // A dialog with nothing queued for it runs `script` instead of failing the test.
+    void answerEvery(Script script) { every_ = std::move(script); }
 
     const std::vector<platform::FileDialogRequest>& shown() const { return shown_; }
     // Fails the test when a queued answer was left unused.
@@ -31,6 +33,7 @@ class ScriptedFileDialogs : public platform::FileDialogs {
 
   private:
     std::deque<Script> scripts_;
+    Script every_;
     std::vector<platform::FileDialogRequest> shown_;
 };
 

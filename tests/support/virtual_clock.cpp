@@ -76,6 +76,7 @@ void VirtualClock::doEvents() {
     ++doEventsCalls_;
     now_ = std::min(now_ + kTick, std::max(now_, nextDue()));
     runDue();
+    if (doEventsHook_) doEventsHook_();
 }
 
 void VirtualClock::processEvents() {

@@ -31,6 +31,9 @@ class VirtualClock : public platform::Clock {
     void after(double dt, std::function<void()> action) { at(now_ + dt, std::move(action)); }
     // How many doEvents calls ran (a wait that never processes events shows here).
     long doEventsCalls() const { return doEventsCalls_; }
+    // Runs `hook` at the end of every doEvents, as a user's input would come in: a test that acts inside
+    // whichever wait runs, without knowing its time.
+    void onEachDoEvents(std::function<void()> hook) { doEventsHook_ = std::move(hook); }
 
   private:
     struct TimerEntry;
@@ -41,6 +44,7 @@ class VirtualClock : public platform::Clock {
     double now_ = 0;
     double startTimeOfDay_;
     long doEventsCalls_ = 0;
+    std::function<void()> doEventsHook_;
     long nextId_ = 0;
     std::multimap<double, std::pair<long, std::function<void()>>> actions_;
     std::map<long, TimerEntry*> timers_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -62,7 +63,21 @@ int number(const std::ssub_match& digits) {
     return text.size() > 6 ? 999999 : std::stoi(text);
 }
 
+// A line that holds a command once the pluses of an escape that did not come off, and a LF left over from
+// the line before, are passed.
+bool holdsCommand(const std::string& line) {
+    const size_t start = line.find_first_not_of("+\n");
+    return start != std::string::npos && upper(line.substr(start, 2)) == "AT";
+}
+
 }  // namespace
+
+std::string describe(const ProtocolFault& fault) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f s ", fault.time);
+    const bool onLine = fault.kind == ProtocolFault::Kind::CommandLineOnLine;
+    return time + std::string(onLine ? "on line: \"" : "in command mode: \"") + fault.line + "\"";
+}
 
 SimModem::SimModem(TimeSource now)
     : now_(std::move(now)), regs_(defaultLocalRegisters()), stored_(regs_), factory_(regs_) {
@@ -183,7 +198,7 @@ void SimModem::hostWrite(const std::string& bytes, std::optional<double> sentAt)
         if (onLine_) {
             receiveOnLine(c, t);
         } else {
-            receiveCommandChar(c);
+            receiveCommandChar(c, t);
         }
     }
 }
@@ -240,6 +255,7 @@ void SimModem::sendFromRemote(const std::string& bytes, double delay) {
 // ---- on line ----
 
 void SimModem::receiveOnLine(char c, double t) {
+    noteOnLineChar(c, t);
     const bool quietBefore = t - lastOnLineByteAt_ >= options.escapeSilenceBefore;
     lastOnLineByteAt_ = t;
     if (heldPluses_ == 3) {
@@ -260,6 +276,15 @@ void SimModem::receiveOnLine(char c, double t) {
     forwardData(data + c);
 }
 
+void SimModem::noteOnLineChar(char c, double t) {
+    if (c != '\r') {
+        onLineLine_ += c;
+        return;
+    }
+    const std::string line = std::exchange(onLineLine_, {});
+    if (holdsCommand(line)) faults_.push_back({ProtocolFault::Kind::CommandLineOnLine, t, line});
+}
+
 void SimModem::forwardData(const std::string& bytes) {
     if (RemoteUnit* unit = reachable(reg(14))) unit->received += bytes;
 }
@@ -270,12 +295,16 @@ void SimModem::completeEscape(double t) {
     transcript_.endOnLineData(t);
     onLine_ = false;
     commandLine_.clear();
+    onLineLine_.clear();
+    commandPluses_ = 0;
     sendAt(reply::ok(), t + options.replyDelay);
 }
 
 // ---- command mode ----
 
-void SimModem::receiveCommandChar(char c) {
+void SimModem::receiveCommandChar(char c, double t) {
+    commandPluses_ = c == '+' ? commandPluses_ + 1 : 0;
+    if (commandPluses_ == 3) faults_.push_back({ProtocolFault::Kind::EscapeInCommandMode, t, "+++"});
     if (echo()) enqueue(std::string(1, c), now_() + options.echoDelay);
     if (c == '\r') {
         runCommand(std::exchange(commandLine_, {}));

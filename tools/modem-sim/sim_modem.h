@@ -6,6 +6,7 @@
 //
 // Faults are plain values set per test: `options.silent`, `remote(id).silent`, `failNextReply(...)`,
 // `options.chunkBytes`, `setEcho(true)`, `options.banner`, and the unit fields in remote_unit.h.
+// What the program does wrong on the line the modem notes as it goes on (protocolFaults()).
 #include <deque>
 #include <functional>
 #include <map>
@@ -79,6 +80,24 @@ struct LocalOptions {
     bool rtsCtsLines = true;
 };
 
+// What the program sent that the modem, in the mode it is in, cannot take as the program means it: the modem
+// behaves as a real one does, and notes it here.
+struct ProtocolFault {
+    enum class Kind {
+        // On line, a line that holds a command ("AT" first, after any "+" of an escape that did not come off,
+        // in either case) and ends in CR: it went to the remote unit as data. "ATO" on line is one.
+        CommandLineOnLine,
+        // "+++" while already in command mode: nothing to escape from; the pluses stand before the next
+        // command line, which the modem still finds.
+        EscapeInCommandMode,
+    };
+    Kind kind = Kind::CommandLineOnLine;
+    double time = 0;   // when its last character came
+    std::string line;  // as received, without its CR; "+++" for an escape
+};
+// One line: the time, the mode the modem was in, and the line as received.
+std::string describe(const ProtocolFault& fault);
+
 class SimModem {
   public:
     using TimeSource = std::function<double()>;
@@ -141,6 +160,13 @@ class SimModem {
 
     const Transcript& transcript() const { return transcript_; }
     std::vector<std::string> commandsSent() const { return transcript_.commandsSent(); }
+    // Every fault in the order it came. The modem cannot tell a typed line or a file's line that begins with
+    // "at" from a command, nor a start-up's probe "+++" (the program cannot know the mode yet) from a stray
+    // escape: a test judges the span it drove.
+    const std::vector<ProtocolFault>& protocolFaults() const { return faults_; }
+    // The registers as "AT&W" last stored them (or as powered up); they differ from registers() after a
+    // write that was never stored.
+    const Registers& storedRegisters() const { return stored_; }
 
   private:
     struct Pending {
@@ -160,7 +186,8 @@ class SimModem {
     void receiveOnLine(char c, double t);
     void forwardData(const std::string& bytes);
     void completeEscape(double t);
-    void receiveCommandChar(char c);
+    void noteOnLineChar(char c, double t);
+    void receiveCommandChar(char c, double t);
     void runCommand(const std::string& line);
     bool runLocalCommand(const std::string& cmd);
     bool runRemoteCommand(const std::string& cmd);
@@ -205,6 +232,9 @@ class SimModem {
     int hostHandshaking_ = 0;
     int lineSpeed_ = 0;
     std::string commandLine_;
+    std::string onLineLine_;  // what came on line since the last CR, for the fault record
+    int commandPluses_ = 0;   // "+" in a row in command mode
+    std::vector<ProtocolFault> faults_;
     int heldPluses_ = 0;
     double lastOnLineByteAt_ = -1e9;
     double escapeSince_ = 0;

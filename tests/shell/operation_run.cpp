@@ -1,0 +1,415 @@
+// The simulated modem first: its header must not meet Qt's keyword macros.
+// clang-format off
+#include "operation_run.h"
+// clang-format on
+
+#include <QApplication>
+#include <QFile>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "config/frm_config.h"
+#include "link/command_exchange.h"
+#include "link/shared_state.h"
+#include "modem-sim/transcript.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/program_end.h"
+#include "release/frm_release.h"
+#include "shell/frm_main.h"
+#include "shell/frm_no_local.h"
+#include "shell/menu_states.h"
+
+namespace shell_testing {
+namespace {
+
+using modemsim::TranscriptEvent;
+
+// --- what the user does with the windows
+
+// Windows whose Close box is not how a user leaves them, and the button that is.
+const std::map<std::string, std::string> kAnswers = {
+    {"FrmExit", "OK"},             // the user closing the main window means it
+    {"frmReleaseConfirm", "YES"},  // the release goes on, as a message box's default does
+};
+// Windows without a Close box, and the button that leaves them.
+const std::map<std::string, std::string> kLeftBy = {
+    {"frmRelease", "Cancel"},
+};
+
+void StepDown(platform::Form& window, const char* upDown) {
+    if (auto* control = window.findChild<platform::UpDown*>(upDown)) control->stepDown();
+}
+
+// What a user types into a window before pressing one of its buttons. New values make the SET of the
+// register dialog and of the settings panel write registers.
+const std::map<std::string, std::function<void()>> kTyped = {
+    {"frmRelease", [] { frmRelease().txtCode->setText("12345"); }},
+    {"frmConfig",
+     [] {
+         StepDown(frmConfig(), "UpDown2");  // S6, the power
+         StepDown(frmConfig(), "UpDown6");  // S8, the forwarding delay
+     }},
+    {"frmMain",
+     [] {
+         for (const int i : {0, 1}) {
+             frmMain().UpDown2[i]->stepDown();  // the bit rate
+             frmMain().UpDown3[i]->stepDown();  // the power
+         }
+     }},
+};
+
+// The buttons that stop an operation that runs until the user stops it.
+const std::set<std::string> kStopButtons = {"Halt", "Halt Test", "Halt Transfer", "Stop Ping", "Abort"};
+
+const char* kFileToSend = "explore-send.txt";
+const char* kFileToSave = "explore-saved.txt";
+
+// Thrown from a wait once a run has gone on too long.
+struct RunBoundReached {};
+
+// What the program sent that can start or end a wait: command lines, escapes, ping letters, the break.
+bool IsHostEvent(const TranscriptEvent& e) {
+    using Kind = TranscriptEvent::Kind;
+    return (e.kind == Kind::HostLine && !e.onLine) || e.kind == Kind::HostRaw || e.kind == Kind::HostPing ||
+           e.kind == Kind::BreakOn || e.kind == Kind::BreakOff;
+}
+
+std::string UnsavedRegisters(const modemsim::SimModem& modem) {
+    std::string text;
+    for (const auto& [n, value] : modem.registers()) {
+        const auto stored = modem.storedRegisters().find(n);
+        if (stored == modem.storedRegisters().end() || stored->second != value)
+            text += (text.empty() ? "S" : ", S") + std::to_string(n);
+    }
+    return text;
+}
+
+void WriteFileToSend() {
+    QFile file(kFileToSend);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    for (int line = 1; line <= 8; ++line)
+        file.write(("Line " + std::to_string(line) + " of the file\r\n").c_str());
+}
+
+class OperationRun {
+  public:
+    OperationRun(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection)
+        : program_(kind), op_(op), injection_(injection) {
+        program_.clock.onEachDoEvents([this] { onDoEvents(); });
+        program_.dialogs.onAnyModal([this](platform::Form& w) { answerModal(w); });
+        program_.fileDialogs.answerEvery([](const platform::FileDialogRequest& request) {
+            return request.kind == platform::FileDialogKind::Open ? kFileToSend : kFileToSave;
+        });
+        WriteFileToSend();
+        drive();
+        judge();
+    }
+    ~OperationRun() { program_.clock.onEachDoEvents({}); }
+
+    Outcome outcome;
+
+  private:
+    bool undisturbed() const { return !injection_.has_value(); }
+
+    void drive() {
+        start_ = program_.clock.monotonic();
+        eventsMark_ = program_.modem.transcript().events().size();
+        faultsMark_ = program_.modem.protocolFaults().size();
+        modalsMark_ = program_.dialogs.modals().size();
+        boxesMark_ = program_.dialogs.boxes().size();
+        try {
+            if (press(op_.first)) pressOnShownWindows();
+            noting_ = false;
+            settle();
+            closeWhatIsLeft();
+            settle();
+        } catch (const platform::ProgramEnded&) {
+            ended_ = true;
+        } catch (const RunBoundReached&) {
+            outcome.broken.push_back("still running " + std::to_string(static_cast<int>(kRunBound)) +
+                                     " s after its start");
+        }
+        // The program's event loop ends with its main window.
+        ended_ = ended_ || !frmMainLoaded();
+    }
+
+    // --- acting
+
+    // Does what the user does; false when it was not in reach. A handler's failure stops where the event
+    // loop called it, as the program's application object does, and the run goes on.
+    bool act(const UserAction& action, const char* unreachable) {
+        bool reached = false;
+        bool failed = true;
+        guarded(action.text(), [&] {
+            reached = Perform(action, modal_);
+            failed = false;
+        });
+        if (!reached && !failed) outcome.broken.push_back(action.text() + unreachable);
+        return reached;
+    }
+    template <class Run>
+    void guarded(const std::string& what, Run run) {
+        try {
+            run();
+        } catch (const platform::ProgramEnded&) {
+            throw;
+        } catch (const std::exception& e) {
+            outcome.broken.push_back(what + " failed: " + e.what());
+        }
+    }
+
+    // One of the operation's own actions; the windows it opens are noted as shown after it.
+    bool press(const UserAction& action) {
+        shownBefore_.clear();
+        for (const platform::Form* w : WindowsInReach({})) shownBefore_.insert(w->formName());
+        const auto typed = kTyped.find(action.window);
+        if (typed != kTyped.end() && action.kind == ActionClass::Button) typed->second();
+        const bool reached = act(action, " is not in reach");
+        for (platform::Form* w : WindowsInReach(modal_))
+            if (std::find(modal_.begin(), modal_.end(), w) == modal_.end()) noteWindow(*w);
+        return reached;
+    }
+
+    // Presses the operation's buttons that wait for a window shown modelessly.
+    void pressOnShownWindows() {
+        while (pressed_ < op_.then.size())
+            if (!press(op_.then[pressed_++])) return;
+    }
+
+    // Lets the timers run what the operation left to them (a download ends on the receive tick).
+    void settle() {
+        phase_ = "while the timers run on";
+        guarded("a timer", [this] {
+            program_.clock.advance(2.0);
+            while (gDownloadActive && program_.clock.monotonic() < start_ + kRunBound)
+                program_.clock.advance(1.0);
+        });
+    }
+
+    // The user closes the windows the operation left open.
+    void closeWhatIsLeft() {
+        for (platform::Form* w : WindowsInReach(modal_)) {
+            if (w->formName() == "frmMain") continue;
+            phase_ = "while the run closes " + w->formName() + ", which the operation left open";
+            leave(*w);
+        }
+    }
+
+    void answerModal(platform::Form& w) {
+        modal_.push_back(&w);
+        struct Pop {
+            ModalStack& stack;
+            ~Pop() { stack.pop_back(); }
+        } pop{modal_};
+        noteWindow(w, true);
+        if (pressed_ < op_.then.size() && op_.then[pressed_].window == w.formName())
+            press(op_.then[pressed_++]);
+        if (!w.isLoaded() || !w.isVisible()) return;
+        leave(w);
+        if (w.isLoaded() && w.isVisible()) {
+            outcome.broken.push_back("modal window " + w.formName() + " cannot be closed");
+            w.Unload(platform::vbFormCode);
+        }
+    }
+
+    void leave(const platform::Form& w) {
+        for (const auto* table : {&kAnswers, &kLeftBy}) {
+            if (const auto button = table->find(w.formName()); button != table->end()) {
+                act({ActionClass::Button, w.formName(), button->second}, " is not in reach");
+                return;
+            }
+        }
+        act({ActionClass::Close, w.formName(), ""}, " is not in reach");
+    }
+
+    // What a user does with an operation that runs until stopped: its stop button, else its window's Close
+    // box.
+    void giveUp() {
+        phase_ = "while the user stops what still runs";
+        for (platform::Form* w : WindowsInReach(modal_)) {
+            if (w->formName() == "frmMain") continue;
+            const std::vector<UserAction> buttons = ButtonsOf(*w);
+            const auto stop = std::find_if(buttons.begin(), buttons.end(), [](const UserAction& b) {
+                return kStopButtons.count(b.name) != 0;
+            });
+            if (stop != buttons.end())
+                act(*stop, " is not in reach");
+            else
+                leave(*w);
+        }
+    }
+
+    // A window counts as new when it was not up before the action, or, shown modally, when it is shown (the
+    // release window waits modally for the burn-wire message).
+    void noteWindow(platform::Form& w, bool showingModally = false) {
+        if (!undisturbed() || !noting_ || (shownBefore_.count(w.formName()) != 0 && !showingModally)) return;
+        for (const WindowSeen& seen : outcome.windows)
+            if (seen.window == w.formName() && seen.afterPresses == pressed_) return;
+        outcome.windows.push_back({pressed_, w.formName(), ButtonsOf(w)});
+    }
+
+    // --- inside every wait: counts the waits, acts at the chosen one, stops what runs on, bounds the run
+
+    void onDoEvents() {
+        if (!AnyWaitRunning()) {
+            inWait_ = false;
+            return;
+        }
+        const auto& events = program_.modem.transcript().events();
+        const size_t hostEventsBefore = hostEvents_;
+        for (; eventsCounted_ < events.size(); ++eventsCounted_)
+            if (IsHostEvent(events[eventsCounted_])) ++hostEvents_;
+        // A wait is new when none ran at the last call, or the program has sent something since.
+        if (!inWait_ || hostEvents_ != hostEventsBefore) {
+            inWait_ = true;
+            outcome.waits.push_back({program_.clock.monotonic(), lastHostLine(), phase_,
+                                     undisturbed() ? ActionsInReach(modal_) : std::vector<UserAction>{}});
+        }
+        const double elapsed = program_.clock.monotonic() - start_;
+        if (elapsed > kRunBound) throw RunBoundReached{};
+        if (elapsed > kGiveUpAfter && !gaveUp_) {
+            gaveUp_ = true;
+            giveUp();
+        }
+        if (injection_ && !injected_ && outcome.waits.size() == injection_->wait) {
+            injected_ = true;
+            act(injection_->action, " is not in reach at this wait");
+        }
+    }
+
+    std::string lastHostLine() const {
+        const auto& events = program_.modem.transcript().events();
+        for (auto e = events.rbegin(); e != events.rend(); ++e)
+            if (IsHostEvent(*e) && !e->text.empty()) return e->text;
+        return "";
+    }
+
+    // --- judging the end
+
+    void judge() {
+        const auto& faults = program_.modem.protocolFaults();
+        for (size_t i = faultsMark_; i < faults.size(); ++i)
+            outcome.broken.push_back("the modem received " + describe(faults[i]));
+        outcome.shown = shownSinceStart();
+        outcome.transcript = transcriptSinceStart();
+        if (ended_) {
+            judgeEnd();
+            return;
+        }
+        judgeUsable();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<platform::Form*>(w); form && form->isShownModal())
+                outcome.broken.push_back("modal window " + form->formName() + " left open");
+        if (AnyWaitRunning()) outcome.broken.push_back("a wait still runs");
+    }
+
+    // Only the user ends the program, and then through its normal close: the registers restored, the settings
+    // file written, the port closed last. Whatever ends it otherwise (the lost local modem) is a fault.
+    void judgeEnd() {
+        const auto& modals = program_.dialogs.modals();
+        const bool lost = std::find(modals.begin() + static_cast<long>(modalsMark_), modals.end(),
+                                    "frmNoLocal") != modals.end() ||
+                          frmNoLocalLoaded();
+        const auto& events = program_.modem.transcript().events();
+        const bool inOrder = !events.empty() && events.back().kind == TranscriptEvent::Kind::PortClose &&
+                             program_.configFileWritten();
+        if (lost)
+            outcome.broken.push_back("the program ended: Lost Local Communication");
+        else if (!inOrder)
+            outcome.broken.push_back("the program ended without its normal close");
+    }
+
+    // Back on line, with nothing left half-written in the modem, and the menus and settings controls as the
+    // state table's on-line row has them.
+    void judgeUsable() {
+        const std::string unsaved = UnsavedRegisters(program_.modem);
+        if (!unsaved.empty()) outcome.broken.push_back("register writes left unstored: " + unsaved);
+        if (!gOnLine) {
+            outcome.broken.push_back("the link is not back on line");
+            return;
+        }
+        FrmMain& m = frmMain();
+        for (const MenuStateRow& row : MenuStateTable()) {
+            if (row.mode != MenuMode::OnLine) continue;
+            for (const auto& [item, enabled] : row.items)
+                if ((m.*item)->isEnabled() != enabled)
+                    outcome.broken.push_back("on line, menu " + (m.*item)->objectName().toStdString() +
+                                             (enabled ? " is off" : " is on"));
+            for (const auto& [group, enabled] : row.controls)
+                for (QWidget* control : ControlsOf(m, group))
+                    if (control->isEnabled() != enabled)
+                        outcome.broken.push_back("on line, a settings control is " +
+                                                 std::string(enabled ? "off" : "on"));
+        }
+    }
+
+    std::string shownSinceStart() const {
+        std::string text;
+        const auto& modals = program_.dialogs.modals();
+        for (size_t i = modalsMark_; i < modals.size(); ++i) text += "  window " + modals[i] + "\n";
+        const auto& boxes = program_.dialogs.boxes();
+        for (size_t i = boxesMark_; i < boxes.size(); ++i) {
+            std::string box = boxes[i].text;
+            std::replace_if(
+                box.begin(), box.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            text += "  box \"" + box + "\"\n";
+        }
+        return text;
+    }
+
+    std::string transcriptSinceStart() const {
+        std::istringstream all(program_.modem.transcript().toText());
+        std::string line;
+        std::string text;
+        for (size_t i = 0; std::getline(all, line); ++i)
+            if (i >= eventsMark_) text += line + "\n";
+        return text;
+    }
+
+    ProgramRun program_;
+    const Operation& op_;
+    const std::optional<Injection>& injection_;
+    ModalStack modal_;
+    std::string phase_;
+    size_t pressed_ = 0;
+    bool noting_ = true;
+    std::set<std::string> shownBefore_;
+    double start_ = 0;
+    size_t eventsMark_ = 0;
+    size_t faultsMark_ = 0;
+    size_t modalsMark_ = 0;
+    size_t boxesMark_ = 0;
+    bool inWait_ = false;
+    size_t eventsCounted_ = 0;
+    size_t hostEvents_ = 0;
+    bool gaveUp_ = false;
+    bool injected_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::string Operation::text() const {
+    std::string t = first.text();
+    for (const UserAction& a : then) t += " > " + a.text();
+    return t;
+}
+
+ProgramRun::ProgramRun(modemsim::UnitType kind) {
+    useRemote(7, kind);
+    start();
+}
+
+Outcome RunOperation(modemsim::UnitType kind, const Operation& op,
+                     const std::optional<Injection>& injection) {
+    return OperationRun(kind, op, injection).outcome;
+}
+
+bool AnsweredOneWay(const std::string& window) {
+    return kAnswers.count(window) != 0;
+}
+
+}  // namespace shell_testing
