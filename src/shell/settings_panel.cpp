@@ -190,6 +190,8 @@ void FrmMain::cmdRemoteSet_Click() {
 }
 
 void FrmMain::cmdUndo_Click() {
+    // A running exchange (the automatic configuration) reads and sets these controls itself.
+    if (ModemBusy()) return;
     for (int side : {0, 1}) {
         UpDown2[side]->setValue(gBaudIndex[side + 1]);
         ShowStored(*lblBaud[side], RateText(gBaudIndex[side + 1]));

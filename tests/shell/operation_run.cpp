@@ -192,7 +192,8 @@ class OperationRun {
     // The user closes the windows the operation left open.
     void closeWhatIsLeft() {
         for (platform::Form* w : WindowsInReach(modal_)) {
-            if (w->formName() == "frmMain") continue;
+            // A window that belongs to one closed before it has gone with it.
+            if (w->formName() == "frmMain" || !w->isLoaded() || !w->isVisible()) continue;
             phase_ = "while the run closes " + w->formName() + ", which the operation left open";
             leave(*w);
         }
@@ -230,7 +231,7 @@ class OperationRun {
     void giveUp() {
         phase_ = "while the user stops what still runs";
         for (platform::Form* w : WindowsInReach(modal_)) {
-            if (w->formName() == "frmMain") continue;
+            if (w->formName() == "frmMain" || !w->isLoaded() || !w->isVisible()) continue;
             const std::vector<UserAction> buttons = ButtonsOf(*w);
             const auto stop = std::find_if(buttons.begin(), buttons.end(), [](const UserAction& b) {
                 return kStopButtons.count(b.name) != 0;
