@@ -44,13 +44,16 @@ constexpr int16_t kSkipCount = 1;
 // Pause before asking the remote unit again; no window events meanwhile.
 constexpr int kRetryPauseMs = 5000;
 constexpr int16_t kSlowestCode = 2;
+constexpr int kMostSweepLines = 4 * kSweepPositions;
 
 // Reads up to the next prompt without echoing what is skipped; false when the text stopped coming first.
 bool SkipToPrompt() {
     const bool viewing = gViewCommands;
     gViewCommands = false;
     bool atPrompt = false;
-    for (;;) {
+    // A line stream that never brings the prompt is not skipped for ever.
+    const double deadline = platform::clock().monotonic() + kSkipSeconds;
+    while (platform::clock().monotonic() <= deadline) {
         const std::string piece = WaitForResponse(kSkipSeconds, kSkipCount);
         if (piece.empty()) break;
         if (piece.find('>') != std::string::npos) {
@@ -76,7 +79,9 @@ class RateSweep {
 
     // Reads the tag lines and reports of one sweep. A repeated sweep keeps the lower count of each rate.
     SweepEnd read(bool repeat) {
-        for (;;) {
+        // Each rate reports once, with a garbled line skipped now and then: a modem that keeps sending lines
+        // beyond that is not heard out for ever, and the rates it did not report count as unheard.
+        for (int lines = 0; lines < kMostSweepLines; ++lines) {
             const std::string line =
                 WaitForResponse(gRemoteTimeout, repeat ? kRepeatTagLineCount : kTagLineCount);
             const std::string tag = vb::Left(line, kTagLength);
@@ -92,6 +97,7 @@ class RateSweep {
             readReport(*position, repeat);
             if (*position == kSweepPositions) return SweepEnd::Finished;
         }
+        return SweepEnd::Finished;
     }
 
     // Rates whose report never came count as unheard; returns how many.

@@ -20,6 +20,9 @@ constexpr float kRequeryTimeout = 2.0f;
 constexpr const char* kUnreadableVoltage = "--.-V";
 // The remote check's reply may take the remote time-out and this much more.
 constexpr double kRemoteBatteryMarginSeconds = 1.0;
+// The version text is a line or two: a modem still sending without its prompt after this long is sending
+// something else.
+constexpr double kVersionRestSeconds = 10.0;
 
 float LowBattThreshold(int16_t side) {
     return side == kLocalSide ? kLocalLowBatt : gRemoteLowBatt;
@@ -138,7 +141,15 @@ void ShowModemVersion() {
     std::string reply = WaitForResponse(2.0f, 27);
     if (LocalModemLost(reply)) return;
     // The rest up to the prompt, one character at a time; a silent modem has had its window.
+    const double deadline = platform::clock().monotonic() + kVersionRestSeconds;
     while (vb::InStr(reply, ">") == 0) {
+        if (platform::clock().monotonic() > deadline) {
+            platform::setMousePointer(platform::Pointer::Default);
+            platform::MsgBox("The modem's version could not be read.", platform::vbExclamation,
+                             "Modem Version");
+            GoOnline();
+            return;
+        }
         const std::string next = ReadCharacters(1);
         if (next.empty()) return;
         reply += next;

@@ -243,6 +243,18 @@ TEST_F(AutoConfig, GarbledTagLineIsSkippedUnechoedAndItsRateCountsUnheard) {
     EXPECT_NE(main().txtTerminal->text().find("FSK05120"), std::string::npos);
 }
 
+// A sweep answered by an endless stream that never brings a prompt is not skipped for ever.
+TEST_F(AutoConfig, AnEndlessLineWithoutAPromptEndsTheSweep) {
+    answers["aty7"] = "aty7\r\n" + std::string(60000, '#');
+    modem.options.chunkBytes = 2;
+    modem.options.chunkGap = 0.01;  // ten minutes of characters
+
+    RunAutoConfiguration();
+
+    EXPECT_LT(clock.monotonic(), 120.0);
+    EXPECT_TRUE(frmAutoConResLoaded() || !dialogs.boxes().empty());
+}
+
 TEST_F(AutoConfig, VerificationWithErrorsStepsOneRateDown) {
     onNth("at$a7,13", 1, [this] { unit().testErrors[12] = 4; });
 

@@ -236,5 +236,19 @@ TEST_F(Version, ModemFallingSilentBeforeThePromptStopsTheOperation) {
     EXPECT_EQ(sent(), (Lines{"ATI"}));
 }
 
+// A modem that keeps sending without ever bringing its prompt is not read for ever: the version is refused.
+TEST_F(Version, AStreamWithoutThePromptEndsWithABoxAndGoesBackOnLine) {
+    answers["ATI"] = "\r\n Modem Software Version 5.2" + std::string(6000, '~');
+    modem.options.chunkBytes = 1;
+    modem.options.chunkGap = 0.01;  // a minute of characters
+
+    ShowModemVersion();
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, "The modem's version could not be read.");
+    EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
+    EXPECT_LT(clock.monotonic(), 20.0);
+}
+
 }  // namespace
 }  // namespace operations_test
