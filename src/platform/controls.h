@@ -105,21 +105,26 @@ class StatusBar : public QStatusBar {
 // The terminal pane: its whole text is one byte string, kept exactly; appending costs the same however
 // long the text has grown. CR LF, a lone CR and a lone LF all show as one line break. The user can select
 // and copy but not type: every key typed into the pane is discarded, so the shown text never parts from
-// the bytes kept.
+// the bytes it came from. The bytes are kept once, in the document: every byte but a line end as one
+// character, every line break shown recording the bytes that made it, so text() gives back what came.
 class RichText : public QPlainTextEdit {
     Q_OBJECT
   public:
     explicit RichText(QWidget* parent = nullptr);
-    const std::string& text() const { return text_; }
+    std::string text() const;
     void setText(const std::string& bytes);
     void append(const std::string& bytes);
 
+    // How the shown text ends, which the next write continues.
+    struct Tail {
+        bool pendingCR = false;  // a CR whose LF, if it comes next, is part of the same break
+        int lineLength = 0;      // characters since the last line break shown
+        int blockLength = 0;     // characters in the document's last block
+    };
+
   private:
-    void render(const std::string& bytes);
-    static constexpr int kLongestShownLine = 1000;
-    std::string text_;
-    bool pendingCR_ = false;
-    int shownLineLength_ = 0;  // the text ends in a CR whose LF, if it comes, is part of the same break
+    void write(const std::string& bytes, bool gatherLines);
+    Tail tail_;
 };
 
 // An animation control: plays a clip held in the program's resources. A clip is a PNG strip of frames

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTextCursor>
 #include <QToolButton>
+#include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 
@@ -142,6 +144,61 @@ TEST(RichText, SetTextReplacesEverythingAndForgetsAPendingCR) {
     pane.setText("");
     EXPECT_EQ(pane.text(), "");
     EXPECT_EQ(pane.toPlainText(), "");
+}
+
+// Whether a line break ends a block of the document or stands inside one, and however the writes cut the
+// bytes, the pane gives back exactly what came and shows each line end as one break.
+TEST(RichText, GivesBackEveryByteWhateverCutsTheWrites) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    std::string shortLines;
+    for (int i = 0; i < 40; ++i) shortLines += "reading " + std::to_string(100 + i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        QString shown;  // empty: not compared
+    };
+    const Case cases[] = {
+        {"every byte value, twice", {everyByte, everyByte}, {}},
+        {"short lines, many to a block", {shortLines.substr(0, 300), shortLines.substr(300)}, {}},
+        {"CR LF split over two writes", {"a\r", "\nb\r\nc"}, "a\nb\nc"},
+        {"line ends alone at the cuts", {"\r", "\n", "\r", "\r\n", "\n", "x"}, "\n\n\n\nx"},
+        {"lone CR and LF among CR LF", {"a\r\nb\rc\r\nd\ne\r\n\r\nf"}, "a\nb\nc\nd\ne\n\nf"},
+        {"a long run broken on screen, then lines", {std::string(1500, 'x') + "\r\ny\r\nz"}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string all;
+        for (const std::string& p : c.pieces) all += p;
+        for (const bool setFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (setFirst ? ", first piece set" : ", all appended"));
+            platform::RichText pane;
+            for (size_t i = 0; i < c.pieces.size(); ++i) {
+                if (i == 0 && setFirst)
+                    pane.setText(c.pieces[i]);
+                else
+                    pane.append(c.pieces[i]);
+            }
+            EXPECT_EQ(pane.text(), all);
+            if (!c.shown.isEmpty()) {
+                EXPECT_EQ(pane.toPlainText(), c.shown);
+            }
+        }
+    }
+}
+
+// The document keeps a layout for every block it has shown: appended lines gather into blocks, or a
+// download of short lines would cost many times its text. Text set as a whole keeps a block a line.
+TEST(RichText, AppendedLinesGatherIntoBlocks) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "reading " + std::to_string(1000 + i) + "\r\n";
+    platform::RichText pane;
+    for (size_t at = 0; at < lines.size(); at += 200) pane.append(lines.substr(at, 200));
+    EXPECT_EQ(pane.text(), lines);
+    EXPECT_EQ(pane.toPlainText().count(QLatin1Char('\n')), 1000);
+    EXPECT_LT(pane.blockCount(), 100);
+
+    pane.setText("one\r\ntwo\r\nthree");
+    EXPECT_EQ(pane.blockCount(), 3);
 }
 
 TEST(RichText, OneChangeNoticePerWrite) {
