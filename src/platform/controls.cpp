@@ -36,6 +36,12 @@ std::string toBytes(const QString& text) {
     return {b.constData(), static_cast<size_t>(b.size())};
 }
 
+QString withLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // --- Label
 
 Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) {
@@ -45,8 +51,14 @@ Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) 
     return label;
 }
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setText(text);
     restyle();
+}
+
+void Label::setText(const QString& text) {
+    caption_ = toBytes(text);
+    QLabel::setText(withLineBreaks(text));
 }
 
 void Label::setForeColor(QRgb rgb) {

@@ -35,15 +35,20 @@ void initResources();
 // Converts the program's byte texts (one character per byte) for display.
 QString fromBytes(const std::string& bytes);
 std::string toBytes(const QString& text);
+// A text to show with CR LF, a lone CR and a lone LF each as one line break.
+QString withLineBreaks(QString text);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
-// a fixed single border with its text centred.
+// a fixed single border with its text centred. CR LF, a lone CR and a lone LF in its text each break the
+// line; the caption reads back as it was set.
 class Label : public QLabel {
     Q_OBJECT
   public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr);
     void setCaption(const std::string& bytes) { setText(fromBytes(bytes)); }
-    std::string caption() const { return toBytes(text()); }
+    const std::string& caption() const { return caption_; }
+    // Hides QLabel's, so that every text the label is given breaks its lines alike.
+    void setText(const QString& text);
     void setForeColor(QRgb rgb);
     QRgb foreColor() const { return fore_; }
     void setBackColor(QRgb rgb);
@@ -53,6 +58,7 @@ class Label : public QLabel {
 
   private:
     void restyle();
+    std::string caption_;
     QRgb fore_ = kBlack;
     QRgb back_ = 0;
     bool hasBack_ = false;

@@ -271,6 +271,23 @@ TEST(Label, BorderedValueBoxIsCentredAndColoursReadBack) {
                                            2));
 }
 
+// A caption's lines, whatever ends them: the release window joins its sentences with a lone CR.
+TEST(Label, EveryKindOfLineEndBreaksTheLine) {
+    const QLabel threeLines(QStringLiteral("one\ntwo\nthree"));
+    for (const std::string caption :
+         {"one\rtwo\rthree", "one\r\ntwo\r\nthree", "one\ntwo\nthree", "one\r\ntwo\rthree"}) {
+        SCOPED_TRACE(caption);
+        platform::Label label;
+        label.setCaption(caption);
+        EXPECT_EQ(label.caption(), caption);
+        EXPECT_EQ(label.text(), threeLines.text());
+        EXPECT_EQ(label.sizeHint(), threeLines.sizeHint());
+    }
+    const platform::Label built(QStringLiteral("one\rtwo\rthree"));
+    EXPECT_EQ(built.sizeHint(), threeLines.sizeHint());
+    EXPECT_EQ(built.caption(), "one\rtwo\rthree");
+}
+
 // --- Animation and the program's pictures
 
 class AnimationTest : public testing_support::PlatformFixture {};
