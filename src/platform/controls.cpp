@@ -523,7 +523,8 @@ OptionGroup::OptionGroup(const QString& title, const std::vector<QString>& capti
         auto* button = new QRadioButton(caption, this);
         button->setAutoExclusive(false);
         const int index = static_cast<int>(buttons_.size());
-        connect(button, &QRadioButton::clicked, this, [this, index] { select(index); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, index](bool checked) { clicked(index, checked); });
         layout->addWidget(button);
         buttons_.push_back(button);
     }
@@ -532,6 +533,14 @@ OptionGroup::OptionGroup(const QString& title, const std::vector<QString>& capti
 void OptionGroup::setChecked(int index, bool on) {
     const QSignalBlocker quiet(buttons_[static_cast<size_t>(index)]);
     buttons_[static_cast<size_t>(index)]->setChecked(on);
+}
+
+// Without Qt's exclusivity a click turns the selected option off again: it is put back as it was.
+void OptionGroup::clicked(int index, bool checked) {
+    if (checked)
+        select(index);
+    else
+        setChecked(index, true);
 }
 
 void OptionGroup::select(int index) {

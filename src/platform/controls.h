@@ -240,8 +240,9 @@ class ComboBox : public DropDownList {
 namespace platform {
 
 // A titled frame of option buttons indexed from 0, one selected at most: a group may show none, as a
-// window does before it has chosen. Selecting one, by the user or by code, runs `onClick` with its index,
-// also when it is selected already; deselecting runs nothing.
+// window does before it has chosen. Selecting one runs `onClick` with its index: the user's click on
+// another option, and the program's select(), also of the option selected already. The user's click on
+// the option already selected changes nothing and runs nothing; deselecting runs nothing.
 class OptionGroup : public QGroupBox {
     Q_OBJECT
   public:
@@ -256,6 +257,7 @@ class OptionGroup : public QGroupBox {
 
   private:
     void setChecked(int index, bool on);
+    void clicked(int index, bool checked);
     std::vector<QRadioButton*> buttons_;
 };
 

@@ -1,5 +1,6 @@
 // The control wrappers: when an up-down reports a change, the terminal pane's exact bytes and line
-// breaks, the status bar's panels, and the animation control with the program's own clips.
+// breaks, the status bar's panels, a label's line breaks, when an option group runs its click handler,
+// and the animation control with the program's own clips.
 #include "platform/controls.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,26 @@ TEST(Label, EveryKindOfLineEndBreaksTheLine) {
     const platform::Label built(QStringLiteral("one\rtwo\rthree"));
     EXPECT_EQ(built.sizeHint(), threeLines.sizeHint());
     EXPECT_EQ(built.caption(), "one\rtwo\rthree");
+}
+
+// --- OptionGroup
+
+// The user's click on the option already selected is no choice: it stays selected and nothing runs. The
+// window's own selection runs the handler, also of the option selected already.
+TEST(OptionGroup, OnlyANewChoiceOfTheUserRunsTheClickHandler) {
+    platform::OptionGroup group(QStringLiteral("Serial Driver"),
+                                {QStringLiteral("RS-232"), QStringLiteral("RS-422")});
+    std::vector<int> clicks;
+    group.onClick = [&clicks](int index) { clicks.push_back(index); };
+    group.select(1);
+    group.option(1)->click();
+    EXPECT_EQ(group.selected(), 1);
+    EXPECT_TRUE(group.option(1)->isChecked());
+    group.option(0)->click();
+    EXPECT_EQ(group.selected(), 0);
+    EXPECT_FALSE(group.option(1)->isChecked());
+    group.select(0);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0, 0}));
 }
 
 // --- Animation and the program's pictures
