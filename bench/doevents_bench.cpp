@@ -1,8 +1,7 @@
 // What the real wait loop costs: CPU time while it waits on a silent serial port, and how late it sees
-// a reply. The port is a pseudo-terminal; the reply is written to its far side from another thread.
-#include <poll.h>
-#include <time.h>
-
+// a reply. The port is a pseudo-terminal; the reply is written to its far side from another thread. The
+// wait's CPU is this thread's own, read against bare 10 ms wake-ups measured in slices between the
+// wait's, so both see the same load on the machine.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,45 +12,43 @@
 #include <vector>
 
 #include "../tests/support/pty_pair.h"
+#include "bench_clock.h"
 #include "platform/qt_platform.h"
 
 namespace {
 
+static_assert(bench::WakeupReference::kTickMs == platform::QtClock::kTickMs, "the wait's own tick");
+
 constexpr double kSilentSeconds = 5.0;
+constexpr int kSlices = 10;
 constexpr int kReplies = 50;
 
-double processCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void printCpu(const char* what, double cpuStart, double wallStart, long passes) {
-    const double wall = platform::clock().monotonic() - wallStart;
-    const double cpu = processCpuSeconds() - cpuStart;
-    std::printf("%s: %.2f s, CPU %.3f s = %.2f %% of one core (%ld passes)\n", what, wall, cpu,
-                100.0 * cpu / wall, passes);
-}
-
+// The silent wait in slices, each followed by a slice of bare wake-ups as long.
 void silentWait(platform::SerialControl& port) {
-    const double cpuStart = processCpuSeconds();
-    const double start = platform::clock().monotonic();
+    bench::WakeupReference bare;
+    double cpu = 0;
+    double wall = 0;
     long passes = 0;
-    for (; platform::clock().monotonic() - start < kSilentSeconds; ++passes) {
-        if (port.inBufferCount() > 0) port.input();
-        platform::DoEvents();
+    const double slice = kSilentSeconds / kSlices;
+    for (int i = 0; i < kSlices; ++i) {
+        const double cpuStart = bench::threadCpuSeconds();
+        const double start = platform::clock().monotonic();
+        for (; platform::clock().monotonic() - start < slice; ++passes) {
+            if (port.inBufferCount() > 0) port.input();
+            platform::DoEvents();
+        }
+        cpu += bench::threadCpuSeconds() - cpuStart;
+        wall += platform::clock().monotonic() - start;
+        bare.wakeUp(static_cast<int>(slice * 1000 / bench::WakeupReference::kTickMs));
     }
-    printCpu("silent wait, port polled and DoEvents", cpuStart, start, passes);
-}
-
-// What merely waking up at the same rate costs on this machine, without Qt or the port.
-void bareWakeups() {
-    const double cpuStart = processCpuSeconds();
-    const double start = platform::clock().monotonic();
-    long passes = 0;
-    for (; platform::clock().monotonic() - start < kSilentSeconds; ++passes)
-        ::poll(nullptr, 0, platform::QtClock::kTickMs);
-    printCpu("for comparison, bare wake-ups at the same tick", cpuStart, start, passes);
+    std::printf(
+        "silent wait, port polled and DoEvents: %.2f s, CPU %.3f s = %.2f %% of one core (%ld passes)\n",
+        wall, cpu, 100.0 * cpu / wall, passes);
+    std::printf(
+        "  bare %d ms wake-ups in the same run: %.2f %% of one core (%ld wake-ups, %.1f us CPU each)\n",
+        bench::WakeupReference::kTickMs, 100.0 * bare.cpuShare(), bare.wakeups(), bare.cpuPerWakeup() * 1e6);
+    std::printf("  the wait costs %.2f x the bare wake-ups; a pass costs %.2f bare wake-ups\n",
+                cpu / wall / bare.cpuShare(), cpu / static_cast<double>(passes) / bare.cpuPerWakeup());
 }
 
 void replyDelays(platform::SerialControl& port, const testing_support::PtyPair& pty) {
@@ -92,7 +89,6 @@ int main(int argc, char** argv) {
     port.setPortOpen(true);
 
     silentWait(port);
-    bareWakeups();
     replyDelays(port, pty);
 
     port.setPortOpen(false);

@@ -1,17 +1,17 @@
 // What the receive path costs: packets of 200 bytes through the main window's receive tick, the packet
 // parser and the terminal pane, one packet a tick, with the window shown so the pane lays its text out.
-// Prints packets per second and how much slower the last 1,000 packets went than the first 1,000 (the
-// terminal keeps everything, so a cost that grows with its text shows here). A shorter second run sends
-// payloads without any line end, as binary data comes: the pane then holds one ever longer line. Last, one
-// tick takes a backlog of frame-like bytes that never completes a packet.
+// For lines of text, long and short, and for payloads without any line end, as binary data comes, it
+// prints the CPU a packet takes (this thread's, beside a bare wake-up's measured in the same run), how
+// much more a byte costs in the last tenth of the run than in the first (the terminal keeps everything,
+// so a cost that grows with its text shows here), and the peak memory the run added per megabyte the
+// terminal shows. Last, one tick takes a backlog of frame-like bytes that never completes a packet.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "bench_clock.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
 #include "platform/qt_platform.h"
@@ -21,6 +21,10 @@ namespace {
 
 constexpr size_t kPayloadBytes = 200;
 constexpr double kFastestLineChars = 1920;  // 19200 bit/s, 10 bits a character
+constexpr double kMB = 1024.0 * 1024.0;
+constexpr int kPacketsPerRepaint = 100;  // a window of the run
+constexpr int kPacketsPerSlice = 10;     // of the reference layout
+constexpr int kBacklogWakeups = 20;
 
 // A serial port whose far side is the benchmark: what it queues is waiting at the next read.
 class FedSerial : public platform::SerialControl {
@@ -52,58 +56,78 @@ std::string packet(const std::string& payload) {
     return "DATA(" + std::to_string(payload.size()) + "):" + payload + "\r\nAGC:30 SPD:+1.50<EOP>";
 }
 
-// 200 bytes: lines of text, or one run without a line end (as binary data would come).
-std::string payload(bool lines, int n) {
+// 200 bytes of text in lines of `lineLength` characters, each ended by CR LF; with a line length of 0,
+// one run without a line end.
+std::string payload(size_t lineLength, int n) {
+    const std::string words = "packet " + std::to_string(n) + " ";
     std::string p;
+    size_t column = 0;
     while (p.size() < kPayloadBytes) {
-        p += "packet " + std::to_string(n) + " ";
-        if (lines && p.size() % 64 < 12) p += "\r\n";
+        if (lineLength > 0 && column == lineLength) {
+            p += "\r\n";
+            column = 0;
+        } else {
+            p += words[p.size() % words.size()];
+            ++column;
+        }
     }
     p.resize(kPayloadBytes);
-    if (lines) p.replace(kPayloadBytes - 2, 2, "\r\n");
+    if (lineLength > 0) p.replace(kPayloadBytes - 2, 2, "\r\n");
     return p;
 }
 
-void run(const char* what, bool lines, int packets, int window, FedSerial& serial) {
-    using Clock = std::chrono::steady_clock;
-    FrmMain& m = frmMain();
-    m.txtTerminal->setText("");
-    gRxBuffer.clear();
-    std::vector<double> windows;
-    const auto start = Clock::now();
-    auto windowStart = start;
-    for (int i = 1; i <= packets; ++i) {
-        serial.feed(packet(payload(lines, i)));
-        m.Timer1_Timer();
-        if (i % 100 == 0) platform::DoEvents();  // the repaints between ticks
-        if (i % window == 0) {
-            const auto now = Clock::now();
-            windows.push_back(std::chrono::duration<double>(now - windowStart).count());
-            windowStart = now;
-        }
+void showPackets(size_t lineLength, int first, int count, FedSerial& serial) {
+    for (int i = first; i < first + count; ++i) {
+        serial.feed(packet(payload(lineLength, i)));
+        frmMain().Timer1_Timer();
+        if (i % kPacketsPerRepaint == 0) platform::DoEvents();  // the repaints between ticks
     }
-    const double total = std::chrono::duration<double>(Clock::now() - start).count();
-    const double perSecond = packets / total;
+}
+
+void clearTerminal() {
+    frmMain().txtTerminal->setText("");
+    gRxBuffer.clear();
+}
+
+void run(const char* what, size_t lineLength, int packets, FedSerial& serial) {
+    clearTerminal();
+    const bench::PeakMemory memory;
+    bench::Run cpu(packets / kPacketsPerRepaint);
+    for (int first = 1; first <= packets; first += kPacketsPerSlice) {
+        showPackets(lineLength, first, kPacketsPerSlice, serial);
+        cpu.referenceSlice();
+        if ((first - 1 + kPacketsPerSlice) % kPacketsPerRepaint == 0) cpu.windowDone();
+    }
+    const double peakAdded = memory.addedBytes();
+    const double shownMB = static_cast<double>(frmMain().txtTerminal->text().size()) / kMB;
+    const double perPacket = cpu.cpu() / packets;
+    std::printf("%s: %d packets, CPU %.2f s\n", what, packets, cpu.cpu());
     std::printf(
-        "%s: %d packets in %.2f s = %.0f packets/s (%.0f payload characters/s, %.0f x the fastest "
-        "serial line); last %d / first %d = %.2f; terminal %zu characters\n",
-        what, packets, total, perSecond, perSecond * kPayloadBytes,
-        perSecond * kPayloadBytes / kFastestLineChars, window, window, windows.back() / windows.front(),
-        m.txtTerminal->text().size());
+        "  CPU a packet %.1f us = %.2f bare wake-ups of %.1f us (%.0f payload characters a CPU second, %.0f "
+        "x "
+        "the fastest serial line)\n",
+        perPacket * 1e6, perPacket / cpu.cpuPerWakeup(), cpu.cpuPerWakeup() * 1e6, kPayloadBytes / perPacket,
+        kPayloadBytes / perPacket / kFastestLineChars);
+    std::printf("  CPU a byte, last tenth / first tenth: %.2f\n", cpu.growth());
+    std::printf("  peak memory added: %.1f MB for %.2f MB shown = %.1f MB per MB shown%s\n", peakAdded / kMB,
+                shownMB, peakAdded / kMB / shownMB, memory.lowered() ? "" : " (the process's whole peak)");
 }
 
 // A backlog of frame-like bytes that never completes a packet, arriving in one tick: every start tag's
 // header and end tag are searched for, so the tick's cost shows whether those searches stay bounded.
 void backlog(size_t bytes, FedSerial& serial) {
-    using Clock = std::chrono::steady_clock;
     std::string data;
     while (data.size() < bytes) data += "DATA(1):x";
     gRxBuffer.clear();
     serial.feed(data);
-    const auto start = Clock::now();
+    bench::WakeupReference reference;
+    reference.wakeUp(kBacklogWakeups);
+    const double start = bench::threadCpuSeconds();
     frmMain().Timer1_Timer();
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("backlog of %zu frame-like bytes in one tick: %.3f s\n", data.size(), took);
+    const double took = bench::threadCpuSeconds() - start;
+    reference.wakeUp(kBacklogWakeups);
+    std::printf("backlog of %zu frame-like bytes in one tick: CPU %.2f ms = %.0f bare wake-ups\n",
+                data.size(), took * 1e3, took / reference.cpuPerWakeup());
 }
 
 }  // namespace
@@ -123,8 +147,11 @@ int main(int argc, char** argv) {
     m.show();
     gOnLine = true;
 
-    run("text lines", true, 20000, 1000, *serials.last);
-    run("no line ends", false, 1000, 100, *serials.last);
+    // Fonts and caches fill on the first packets shown: that belongs to no tenth.
+    showPackets(64, 1, 1000, *serials.last);
+    run("lines of 64 characters", 64, 20000, *serials.last);
+    run("lines of 16 characters", 16, 20000, *serials.last);
+    run("no line ends", 0, 20000, *serials.last);
     backlog(64 * 1024, *serials.last);
     backlog(1024 * 1024, *serials.last);
 

@@ -126,8 +126,9 @@ void FrmPCConfig::optSerial_Click(int index) {
         return;
     }
     if (!confirmDriver(index == kRs232 ? "RS-232" : "RS-422")) {
+        // The driver chosen before stays.
         mArmed = false;
-        optSerial->select(index == kRs232 ? kRs422 : kRs232);
+        optSerial->select(mSerial);
         return;
     }
     if (index == kRs422) {

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,12 @@ std::string toBytes(const QString& text) {
     return {b.constData(), static_cast<size_t>(b.size())};
 }
 
+QString withLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // --- Label
 
 Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) {
@@ -44,8 +51,14 @@ Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) 
     return label;
 }
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setText(text);
     restyle();
+}
+
+void Label::setText(const QString& text) {
+    caption_ = toBytes(text);
+    QLabel::setText(withLineBreaks(text));
 }
 
 void Label::setForeColor(QRgb rgb) {
@@ -158,6 +171,78 @@ void StatusBar::refreshDate() {
 }
 
 // --- RichText
+//
+// The document keeps the shown text, one character a byte. A line break is either the end of a block, whose
+// user state records the bytes that made it, or a line separator inside a block, which always stands for
+// CR LF (the line end of every packet shown). Text set as a whole keeps a block a line, as a plain text box
+// lays it out. Appended text, which is how a pane grows for a whole run, gathers its CR LF lines into
+// blocks of some size: the document keeps a layout for every block it has shown, and a block a line would
+// cost several times the text itself.
+
+namespace {
+
+// A block's end; the last block has none (-1, the default user state).
+enum LineEnd : int { kWrapped = 0, kCR = 1, kLF = 2, kCRLF = 3 };
+
+// Appended lines end their block once it holds this many characters.
+constexpr int kBlockCharacters = 256;
+// Data without line ends (a binary download) would make one ever longer line, which the pane lays out
+// again on every append: the display breaks it after this many characters; the bytes stay as they came.
+constexpr int kLongestShownLine = 1000;
+
+const char* lineEndBytes(int lineEnd) {
+    switch (lineEnd) {
+        case kCR:
+            return "\r";
+        case kLF:
+            return "\n";
+        case kCRLF:
+            return "\r\n";
+        default:
+            return "";
+    }
+}
+
+// The text one write adds to the document, and the ends of the blocks it closes, in order.
+class Addition {
+  public:
+    Addition(RichText::Tail& tail, bool gatherLines, size_t bytes) : tail_(tail), gatherLines_(gatherLines) {
+        shown.reserve(static_cast<qsizetype>(bytes));
+    }
+
+    void character(char c) {
+        if (tail_.lineLength == kLongestShownLine) blockBreak(kWrapped);
+        shown += QChar(static_cast<uchar>(c));
+        ++tail_.lineLength;
+        ++tail_.blockLength;
+    }
+
+    void lineBreak(LineEnd end) {
+        if (end != kCRLF || !gatherLines_ || tail_.blockLength >= kBlockCharacters) {
+            blockBreak(end);
+            return;
+        }
+        shown += QChar(QChar::LineSeparator);
+        tail_.lineLength = 0;
+        ++tail_.blockLength;
+    }
+
+    QString shown;
+    std::vector<LineEnd> blockEnds;
+
+  private:
+    void blockBreak(LineEnd end) {
+        shown += QChar('\n');
+        blockEnds.push_back(end);
+        tail_.lineLength = 0;
+        tail_.blockLength = 0;
+    }
+
+    RichText::Tail& tail_;
+    const bool gatherLines_;
+};
+
+}  // namespace
 
 RichText::RichText(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -167,45 +252,66 @@ RichText::RichText(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setUndoRedoEnabled(false);
 }
 
+std::string RichText::text() const {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(document()->characterCount()));
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (const QChar c : block.text()) {
+            if (c == QChar::LineSeparator)
+                bytes += "\r\n";
+            else
+                bytes += static_cast<char>(c.unicode());
+        }
+        bytes += lineEndBytes(block.userState());
+    }
+    return bytes;
+}
+
 void RichText::setText(const std::string& bytes) {
-    text_ = bytes;
-    pendingCR_ = false;
-    shownLineLength_ = 0;
+    tail_ = {};
     {
         // One change notice per assignment: the clear before new text is not a change of its own.
         const QSignalBlocker quiet(bytes.empty() ? nullptr : this);
         clear();
     }
-    render(bytes);
+    write(bytes, false);
 }
 
 void RichText::append(const std::string& bytes) {
-    if (bytes.empty()) return;
-    text_ += bytes;
-    render(bytes);
+    write(bytes, true);
 }
 
-void RichText::render(const std::string& bytes) {
-    QString shown;
-    shown.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes) {
-        const bool lfOfPair = pendingCR_ && c == '\n';
-        pendingCR_ = c == '\r';
-        if (lfOfPair) continue;
-        const bool lineEnd = c == '\r' || c == '\n';
-        // Data without line ends (a binary download) would make one ever longer line, which the pane lays
-        // out again on every append: the display wraps it; the kept bytes stay as they came.
-        if (!lineEnd && shownLineLength_ == kLongestShownLine) {
-            shown += QChar('\n');
-            shownLineLength_ = 0;
-        }
-        shown += lineEnd ? QChar('\n') : QChar(static_cast<uchar>(c));
-        shownLineLength_ = lineEnd ? 0 : shownLineLength_ + 1;
+void RichText::write(const std::string& bytes, bool gatherLines) {
+    if (bytes.empty()) return;
+    Addition addition(tail_, gatherLines, bytes.size());
+    size_t i = 0;
+    // A CR that ended the last write was shown as a block's end: this LF joins that end.
+    if (tail_.pendingCR && bytes[0] == '\n') {
+        document()->lastBlock().previous().setUserState(kCRLF);
+        i = 1;
     }
-    if (shown.isEmpty()) return;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            addition.lineBreak(kCRLF);
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            addition.lineBreak(c == '\r' ? kCR : kLF);
+        } else {
+            addition.character(c);
+        }
+    }
+    tail_.pendingCR = bytes.back() == '\r';
+    if (addition.shown.isEmpty()) return;
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(shown);
+    end.insertText(addition.shown);
+    // The blocks this write closed are the ones before the last.
+    QTextBlock block = document()->lastBlock();
+    for (auto e = addition.blockEnds.rbegin(); e != addition.blockEnds.rend(); ++e) {
+        block = block.previous();
+        block.setUserState(*e);
+    }
 }
 
 // --- Animation
@@ -417,7 +523,8 @@ OptionGroup::OptionGroup(const QString& title, const std::vector<QString>& capti
         auto* button = new QRadioButton(caption, this);
         button->setAutoExclusive(false);
         const int index = static_cast<int>(buttons_.size());
-        connect(button, &QRadioButton::clicked, this, [this, index] { select(index); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, index](bool checked) { clicked(index, checked); });
         layout->addWidget(button);
         buttons_.push_back(button);
     }
@@ -426,6 +533,14 @@ OptionGroup::OptionGroup(const QString& title, const std::vector<QString>& capti
 void OptionGroup::setChecked(int index, bool on) {
     const QSignalBlocker quiet(buttons_[static_cast<size_t>(index)]);
     buttons_[static_cast<size_t>(index)]->setChecked(on);
+}
+
+// Without Qt's exclusivity a click turns the selected option off again: it is put back as it was.
+void OptionGroup::clicked(int index, bool checked) {
+    if (checked)
+        select(index);
+    else
+        setChecked(index, true);
 }
 
 void OptionGroup::select(int index) {

@@ -35,15 +35,20 @@ void initResources();
 // Converts the program's byte texts (one character per byte) for display.
 QString fromBytes(const std::string& bytes);
 std::string toBytes(const QString& text);
+// A text to show with CR LF, a lone CR and a lone LF each as one line break.
+QString withLineBreaks(QString text);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
-// a fixed single border with its text centred.
+// a fixed single border with its text centred. CR LF, a lone CR and a lone LF in its text each break the
+// line; the caption reads back as it was set.
 class Label : public QLabel {
     Q_OBJECT
   public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr);
     void setCaption(const std::string& bytes) { setText(fromBytes(bytes)); }
-    std::string caption() const { return toBytes(text()); }
+    const std::string& caption() const { return caption_; }
+    // Hides QLabel's, so that every text the label is given breaks its lines alike.
+    void setText(const QString& text);
     void setForeColor(QRgb rgb);
     QRgb foreColor() const { return fore_; }
     void setBackColor(QRgb rgb);
@@ -53,6 +58,7 @@ class Label : public QLabel {
 
   private:
     void restyle();
+    std::string caption_;
     QRgb fore_ = kBlack;
     QRgb back_ = 0;
     bool hasBack_ = false;
@@ -105,21 +111,26 @@ class StatusBar : public QStatusBar {
 // The terminal pane: its whole text is one byte string, kept exactly; appending costs the same however
 // long the text has grown. CR LF, a lone CR and a lone LF all show as one line break. The user can select
 // and copy but not type: every key typed into the pane is discarded, so the shown text never parts from
-// the bytes kept.
+// the bytes it came from. The bytes are kept once, in the document: every byte but a line end as one
+// character, every line break shown recording the bytes that made it, so text() gives back what came.
 class RichText : public QPlainTextEdit {
     Q_OBJECT
   public:
     explicit RichText(QWidget* parent = nullptr);
-    const std::string& text() const { return text_; }
+    std::string text() const;
     void setText(const std::string& bytes);
     void append(const std::string& bytes);
 
+    // How the shown text ends, which the next write continues.
+    struct Tail {
+        bool pendingCR = false;  // a CR whose LF, if it comes next, is part of the same break
+        int lineLength = 0;      // characters since the last line break shown
+        int blockLength = 0;     // characters in the document's last block
+    };
+
   private:
-    void render(const std::string& bytes);
-    static constexpr int kLongestShownLine = 1000;
-    std::string text_;
-    bool pendingCR_ = false;
-    int shownLineLength_ = 0;  // the text ends in a CR whose LF, if it comes, is part of the same break
+    void write(const std::string& bytes, bool gatherLines);
+    Tail tail_;
 };
 
 // An animation control: plays a clip held in the program's resources. A clip is a PNG strip of frames
@@ -229,8 +240,9 @@ class ComboBox : public DropDownList {
 namespace platform {
 
 // A titled frame of option buttons indexed from 0, one selected at most: a group may show none, as a
-// window does before it has chosen. Selecting one, by the user or by code, runs `onClick` with its index,
-// also when it is selected already; deselecting runs nothing.
+// window does before it has chosen. Selecting one runs `onClick` with its index: the user's click on
+// another option, and the program's select(), also of the option selected already. The user's click on
+// the option already selected changes nothing and runs nothing; deselecting runs nothing.
 class OptionGroup : public QGroupBox {
     Q_OBJECT
   public:
@@ -245,6 +257,7 @@ class OptionGroup : public QGroupBox {
 
   private:
     void setChecked(int index, bool on);
+    void clicked(int index, bool checked);
     std::vector<QRadioButton*> buttons_;
 };
 

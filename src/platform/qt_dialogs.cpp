@@ -20,13 +20,6 @@ QMessageBox::Icon iconFor(int style) {
     return QMessageBox::NoIcon;
 }
 
-QString withLineBreaks(const std::string& text) {
-    QString shown = fromBytes(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
 }  // namespace
 
 void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title) {
@@ -34,7 +27,7 @@ void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const
     box.setWindowTitle(fromBytes(title));
     // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(withLineBreaks(text));
+    box.setText(withLineBreaks(fromBytes(text)));
     switch (msgButtons(style)) {
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

@@ -42,6 +42,7 @@ FrmAboutx::FrmAboutx() : platform::Form("frmAboutx") {
     lblVersion = CentredLine("Version " KESTROVIN_VERSION, this);
     lblRights = CentredLine("Copyright (C) the KestrovinPC authors. All rights reserved.", this);
     cmdOK = Bold(new QPushButton(QStringLiteral("OK"), this));
+    cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     auto* top = new QVBoxLayout(this);
@@ -58,6 +59,10 @@ FrmAboutx::FrmAboutx() : platform::Form("frmAboutx") {
 
 void FrmAboutx::cmdOK_Click() {
     Unload();
+}
+
+void FrmAboutx::reject() {
+    cmdOK_Click();
 }
 
 void FrmAboutx::paintEvent(QPaintEvent* event) {

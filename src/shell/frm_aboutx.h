@@ -1,5 +1,6 @@
 #pragma once
-// The About window: the program's name, version and rights, framed in blue, without a title bar.
+// The About window: the program's name, version and rights, framed in blue, without a title bar. Return
+// and Esc close it as OK does.
 #include <QLabel>
 #include <QPushButton>
 
@@ -22,6 +23,7 @@ class FrmAboutx : public platform::Form {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void reject() override;
 };
 
 FrmAboutx& frmAboutx();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "config/config_session.h"
 #include "config/frm_adv_config.h"
 #include "config/frm_pc_config.h"
@@ -144,6 +145,46 @@ TEST_F(SerialConfigTest, Rs422CancelledReselectsRs232WithoutASecondBox) {
     EXPECT_EQ(w.mSerial, 0);
     EXPECT_TRUE(w.optHand->option(2)->isEnabled());
 }
+
+// On an RS-422 host the driver selected already, clicked again, asks nothing, and a Cancel in the warning
+// of the other driver leaves RS-422: SET then keeps the modem's S3, live or in the remote dialog's copy.
+struct DriverCase {
+    std::string name;
+    int16_t target;
+    std::vector<std::string> sentBySet;
+};
+
+class DriverKept : public SerialConfigTest, public ::testing::WithParamInterface<DriverCase> {};
+
+TEST_P(DriverKept, ClickingTheSelectedDriverOrCancellingTheOtherKeepsS3) {
+    const DriverCase& c = GetParam();
+    modem.setReg(3, 10);  // 9600 bit/s, RS-422
+    gRegValue[3] = 10;
+    gRegNew[3] = 10;
+    gConfigTarget = c.target;
+    gConfigOpen = c.target != 3;
+    FrmPCConfig& w = frmPCConfig();
+    ASSERT_EQ(w.optSerial->selected(), 1);
+
+    dialogs.answerBox(platform::vbCancel);  // to the first warning that comes
+    w.optSerial->option(1)->click();
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(w.optSerial->selected(), 1);
+    w.optSerial->option(0)->click();
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(w.optSerial->selected(), 1);
+    EXPECT_EQ(w.mSerial, 1);
+    EXPECT_FALSE(w.optHand->option(2)->isEnabled());
+
+    w.cmdSet_Click();
+    EXPECT_EQ(commands(), c.sentBySet);
+    EXPECT_EQ(gRegNew[3], 10);
+    EXPECT_EQ(modem.reg(3), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, DriverKept,
+                         ::testing::Values(DriverCase{"Live", 3, {"ATO"}}, DriverCase{"EditOnly", 2, {}}),
+                         testing_support::CaseName());
 
 TEST_F(SerialConfigTest, Rs422ModemOpensWithHardwareHandshakingDisabled) {
     gRegValue[3] = 10;

@@ -1,5 +1,6 @@
 // The control wrappers: when an up-down reports a change, the terminal pane's exact bytes and line
-// breaks, the status bar's panels, and the animation control with the program's own clips.
+// breaks, the status bar's panels, a label's line breaks, when an option group runs its click handler,
+// and the animation control with the program's own clips.
 #include "platform/controls.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QLocale>
 #include <QTextCursor>
 #include <QToolButton>
+#include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 
@@ -144,6 +147,61 @@ TEST(RichText, SetTextReplacesEverythingAndForgetsAPendingCR) {
     EXPECT_EQ(pane.toPlainText(), "");
 }
 
+// Whether a line break ends a block of the document or stands inside one, and however the writes cut the
+// bytes, the pane gives back exactly what came and shows each line end as one break.
+TEST(RichText, GivesBackEveryByteWhateverCutsTheWrites) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    std::string shortLines;
+    for (int i = 0; i < 40; ++i) shortLines += "reading " + std::to_string(100 + i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        QString shown;  // empty: not compared
+    };
+    const Case cases[] = {
+        {"every byte value, twice", {everyByte, everyByte}, {}},
+        {"short lines, many to a block", {shortLines.substr(0, 300), shortLines.substr(300)}, {}},
+        {"CR LF split over two writes", {"a\r", "\nb\r\nc"}, "a\nb\nc"},
+        {"line ends alone at the cuts", {"\r", "\n", "\r", "\r\n", "\n", "x"}, "\n\n\n\nx"},
+        {"lone CR and LF among CR LF", {"a\r\nb\rc\r\nd\ne\r\n\r\nf"}, "a\nb\nc\nd\ne\n\nf"},
+        {"a long run broken on screen, then lines", {std::string(1500, 'x') + "\r\ny\r\nz"}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string all;
+        for (const std::string& p : c.pieces) all += p;
+        for (const bool setFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (setFirst ? ", first piece set" : ", all appended"));
+            platform::RichText pane;
+            for (size_t i = 0; i < c.pieces.size(); ++i) {
+                if (i == 0 && setFirst)
+                    pane.setText(c.pieces[i]);
+                else
+                    pane.append(c.pieces[i]);
+            }
+            EXPECT_EQ(pane.text(), all);
+            if (!c.shown.isEmpty()) {
+                EXPECT_EQ(pane.toPlainText(), c.shown);
+            }
+        }
+    }
+}
+
+// The document keeps a layout for every block it has shown: appended lines gather into blocks, or a
+// download of short lines would cost many times its text. Text set as a whole keeps a block a line.
+TEST(RichText, AppendedLinesGatherIntoBlocks) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "reading " + std::to_string(1000 + i) + "\r\n";
+    platform::RichText pane;
+    for (size_t at = 0; at < lines.size(); at += 200) pane.append(lines.substr(at, 200));
+    EXPECT_EQ(pane.text(), lines);
+    EXPECT_EQ(pane.toPlainText().count(QLatin1Char('\n')), 1000);
+    EXPECT_LT(pane.blockCount(), 100);
+
+    pane.setText("one\r\ntwo\r\nthree");
+    EXPECT_EQ(pane.blockCount(), 3);
+}
+
 TEST(RichText, OneChangeNoticePerWrite) {
     platform::RichText pane;
     int changes = 0;
@@ -212,6 +270,43 @@ TEST(Label, BorderedValueBoxIsCentredAndColoursReadBack) {
     EXPECT_EQ(label.caption(), std::string("\xb0"
                                            "C",
                                            2));
+}
+
+// A caption's lines, whatever ends them: the release window joins its sentences with a lone CR.
+TEST(Label, EveryKindOfLineEndBreaksTheLine) {
+    const QLabel threeLines(QStringLiteral("one\ntwo\nthree"));
+    for (const std::string caption :
+         {"one\rtwo\rthree", "one\r\ntwo\r\nthree", "one\ntwo\nthree", "one\r\ntwo\rthree"}) {
+        SCOPED_TRACE(caption);
+        platform::Label label;
+        label.setCaption(caption);
+        EXPECT_EQ(label.caption(), caption);
+        EXPECT_EQ(label.text(), threeLines.text());
+        EXPECT_EQ(label.sizeHint(), threeLines.sizeHint());
+    }
+    const platform::Label built(QStringLiteral("one\rtwo\rthree"));
+    EXPECT_EQ(built.sizeHint(), threeLines.sizeHint());
+    EXPECT_EQ(built.caption(), "one\rtwo\rthree");
+}
+
+// --- OptionGroup
+
+// The user's click on the option already selected is no choice: it stays selected and nothing runs. The
+// window's own selection runs the handler, also of the option selected already.
+TEST(OptionGroup, OnlyANewChoiceOfTheUserRunsTheClickHandler) {
+    platform::OptionGroup group(QStringLiteral("Serial Driver"),
+                                {QStringLiteral("RS-232"), QStringLiteral("RS-422")});
+    std::vector<int> clicks;
+    group.onClick = [&clicks](int index) { clicks.push_back(index); };
+    group.select(1);
+    group.option(1)->click();
+    EXPECT_EQ(group.selected(), 1);
+    EXPECT_TRUE(group.option(1)->isChecked());
+    group.option(0)->click();
+    EXPECT_EQ(group.selected(), 0);
+    EXPECT_FALSE(group.option(1)->isChecked());
+    group.select(0);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0, 0}));
 }
 
 // --- Animation and the program's pictures
