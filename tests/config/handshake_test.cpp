@@ -18,6 +18,7 @@
 #include "link/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "serial_start.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 
@@ -53,16 +54,7 @@ struct ConnectionCase {
 class ConnectionFailure : public testing_support::SimFixture,
                           public ::testing::WithParamInterface<ConnectionCase> {
   protected:
-    ConnectionFailure() {
-        InitGlobals();
-        modem.setReg(3, 2);  // 9600 bit/s, RS-232, no handshaking
-        modem.setReg(11, 0);
-        gPCBaudIndex = 2;
-        OpenCommPort();
-        gRegValue[3] = 2;
-        gRegValue[11] = 0;
-        gConfigTarget = 3;
-    }
+    ConnectionFailure() { config_tests::StartAtRs232WithoutHandshaking(modem); }
 
     void modemAfterRestart(AfterRestart after) {
         modem.onCommand([this, after, restarted = false,

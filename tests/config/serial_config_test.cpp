@@ -18,6 +18,7 @@
 #include "link/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "serial_start.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
 
@@ -27,16 +28,7 @@ using platform::Form;
 
 class SerialConfigTest : public testing_support::SimFixture {
   protected:
-    SerialConfigTest() {
-        InitGlobals();
-        modem.setReg(3, 2);  // 9600 bit/s, RS-232
-        modem.setReg(11, 0);
-        gPCBaudIndex = 2;
-        OpenCommPort();
-        gRegValue[3] = 2;
-        gRegValue[11] = 0;
-        gConfigTarget = 3;
-    }
+    SerialConfigTest() { config_tests::StartAtRs232WithoutHandshaking(modem); }
 
     // Every command line the modem received, in order.
     std::vector<std::string> commands() const { return modem.commandsSent(); }
