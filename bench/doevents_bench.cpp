@@ -2,9 +2,6 @@
 // a reply. The port is a pseudo-terminal; the reply is written to its far side from another thread. The
 // wait's CPU is this thread's own, read against bare 10 ms wake-ups measured in slices between the
 // wait's, so both see the same load on the machine.
-#include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +10,7 @@
 
 #include "../tests/support/pty_pair.h"
 #include "bench_clock.h"
-#include "platform/qt_platform.h"
+#include "qt_session.h"
 
 namespace {
 
@@ -75,12 +72,7 @@ void replyDelays(platform::SerialControl& port, const testing_support::PtyPair& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir store;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-
-    platform::QtPlatform services;
+    bench::QtSession session(argc, argv);
 
     testing_support::PtyPair pty;
     platform::SaveSetting("KestrovinPC", "Ports", "COM1", pty.slavePath());

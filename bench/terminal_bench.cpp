@@ -5,16 +5,13 @@
 // much more a byte costs in the last tenth of the run than in the first (the terminal keeps everything,
 // so a cost that grows with its text shows here), and the peak memory the run added per megabyte the
 // terminal shows. Last, one tick takes a backlog of frame-like bytes that never completes a packet.
-#include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
 #include "bench_clock.h"
 #include "link/shared_state.h"
 #include "platform/form.h"
-#include "platform/qt_platform.h"
+#include "qt_session.h"
 #include "shell/frm_main.h"
 
 namespace {
@@ -133,12 +130,7 @@ void backlog(size_t bytes, FedSerial& serial) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir store;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-
-    platform::QtPlatform services;
+    bench::QtSession session(argc, argv);
     FedSerialFactory serials;
     platform::setSerialFactory(&serials);
 

@@ -16,9 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -30,11 +28,12 @@
 #include <vector>
 
 #include "../tests/support/pty_pair.h"
+#include "bench_clock.h"
 #include "link/comm_port.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
-#include "platform/qt_platform.h"
 #include "platform/settings_store.h"
+#include "qt_session.h"
 #include "transfer/frm_upload.h"
 #include "transfer/upload.h"
 
@@ -47,12 +46,6 @@ constexpr int32_t kLocalBitRate = 15360;
 constexpr double kLineCharsPerSecond = 1920;  // 19200 bit/s, 10 bits a character
 constexpr int kReferencePasses = 100;
 constexpr double kAttachSeconds = 5.0;
-
-double threadCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 double now() {
     return platform::clock().monotonic();
@@ -83,25 +76,15 @@ Run upload(const QString& file, int master) {
     regs.s11 = 2;  // handshaking: no size limit
     std::atomic<long> got{0};
     std::thread farSide(drain, master, static_cast<long>(kFileBytes), std::ref(got));
-    const double cpuStart = threadCpuSeconds();
+    const double cpuStart = bench::threadCpuSeconds();
     const double start = now();
     // An estimate that has run out at once: the loop ends when the port has sent the last byte.
     const SentFile sent = SendFileBytes(regs, kFileBytes, 0.001f, kLocalBitRate);
-    Run run{sent.count, 0, now() - start, threadCpuSeconds() - cpuStart};
+    Run run{sent.count, 0, now() - start, bench::threadCpuSeconds() - cpuStart};
     farSide.join();
     run.arrived = got.load();
     open_files::Close(open_files::kSendFile);
     return run;
-}
-
-// The CPU share of a thread that does nothing but wake every 10 ms: what the machine charges for being
-// awake at all, measured now, so the loop's share reads the same on a busy machine as on an idle one.
-double referenceCpuShare() {
-    const timespec pause{0, 10'000'000};
-    const double cpuStart = threadCpuSeconds();
-    const double start = now();
-    for (int i = 0; i < kReferencePasses; ++i) ::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-    return (threadCpuSeconds() - cpuStart) / (now() - start);
 }
 
 bool tracedNow() {
@@ -193,11 +176,7 @@ void printSyscalls(const QString& file, int master, const QString& summaryFile) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    platform::QtPlatform services;
+    bench::QtSession session(argc, argv);
     InitGlobals();
 
     testing_support::PtyPair pty;
@@ -207,6 +186,7 @@ int main(int argc, char** argv) {
     port.setSettings(" 19200,N,8,1");
     port.setPortOpen(true);
 
+    const QTemporaryDir folder;
     const QString file = folder.filePath("send.bin");
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return 1;
@@ -215,7 +195,9 @@ int main(int argc, char** argv) {
 
     frmUpload().Show();
     const Run run = upload(file, pty.master());
-    const double reference = referenceCpuShare();
+    bench::WakeupReference wakeups;
+    wakeups.wakeUp(kReferencePasses);
+    const double reference = wakeups.cpuShare();
     const double share = run.cpu / run.seconds;
 
     std::printf(
