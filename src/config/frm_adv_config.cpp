@@ -44,6 +44,8 @@ void FrmAdvConfig::cmdSet_Click() {
 bool FrmAdvConfig::sendBand() {
     const auto band = BandByNumber(mBand);
     if (!band) return true;
+    // Another window's exchange may have ended on line while this window stood open.
+    EnterCommandMode();
     ShowFrequencyBand(band->panel);
     if (!AskLocalModem("ATS24*" + vb::Dec(band->code), 2.0f, 20)) return false;
     gFreqBand = mBand;

@@ -282,6 +282,8 @@ void FrmConfig::setRegisters() {
         return;
     }
     const std::vector<int16_t> changed = config::ChangedRegisters(gRegNew, gRegValue, gConfigRegs);
+    // Another window's exchange may have ended on line while this dialog stood open.
+    EnterCommandMode();
     const bool written = mMode == config::kRemoteTarget ? RemoteSet(changed) : LocalSet(changed);
     if (written) FinishSet();
 }
@@ -368,6 +370,7 @@ void FrmConfig::resetToFactory() {
     platform::setMousePointer(platform::Pointer::Hourglass);
     // Nothing else may start from this dialog while the modem resets.
     DisableControls();
+    EnterCommandMode();
     if (config::ResetLocalToFactory() != WriteOutcome::Done) {
         mModemLost = true;
         return;

@@ -169,6 +169,8 @@ void FrmPCConfig::cmdSet_Click() {
 
 void FrmPCConfig::setLive() {
     mChanged = false;
+    // Another window's exchange may have ended on line while this window stood open.
+    EnterCommandMode();
     const int16_t s3 = SerialWord(speedCode(), mSerial == kRs422, false);
     const int16_t hand = handshaking();
     if ((s3 != gRegValue[3] || gPCBaudIndex != pcBaudIndex()) && !changeLive(s3)) return;

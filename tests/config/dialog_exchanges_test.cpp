@@ -10,13 +10,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 
+#include "case_name.h"
 #include "config/frm_adv_config.h"
 #include "config/frm_config.h"
 #include "config/frm_pc_config.h"
 #include "link/comm_port.h"
+#include "link/modes.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "platform/program_end.h"
@@ -106,6 +109,61 @@ TEST_F(DialogExchanges, ClosingTheDialogDuringALiveSerialSetWaitsForTheSetToStor
     EXPECT_FALSE(frmPCConfigLoaded());
     EXPECT_EQ(lostLocalWindows(), 0);
 }
+
+// The dialog and its windows stand open in command mode, but another window's exchange (the release
+// window's Send beside them) may end on line meanwhile: their SETs take the modem back first.
+struct AfterOnLineCase {
+    const char* name;
+    void (*prepare)();  // the window open, a change chosen
+    void (*set)();
+    const char* firstCommand;
+};
+
+void PrintTo(const AfterOnLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AfterOnLine : public DialogExchanges, public ::testing::WithParamInterface<AfterOnLineCase> {};
+
+TEST_P(AfterOnLine, ASetFindsTheModemOnLineAndEscapesFirst) {
+    const AfterOnLineCase& c = GetParam();
+    c.prepare();
+    GoOnline();
+    ASSERT_TRUE(modem.onLine());
+    const int escapes = escapesSent();
+    before = mark();
+    c.set();
+    EXPECT_EQ(escapesSent(), escapes + 1);
+    const Lines sent = sentSince(before);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].rfind(c.firstCommand, 0), 0u) << sent[0];
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_EQ(lostLocalWindows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, AfterOnLine,
+    ::testing::Values(AfterOnLineCase{"RegisterDialogSet",
+                                      [] {
+                                          frmMain().mnuConfigLocal->trigger();
+                                          frmConfig().UpDown5->setValue(
+                                              frmConfig().UpDown5->value() == 0 ? 1 : 0);
+                                      },
+                                      [] { frmConfig().cmdSet->click(); }, "ATS2="},
+                      AfterOnLineCase{"BandSet",
+                                      [] {
+                                          frmMain().mnuPredeployModem->trigger();
+                                          frmConfig().cmdAdvanced->click();
+                                          frmAdvConfig().optFreq->option(gFreqBand == 2 ? 3 : 2)->click();
+                                      },
+                                      [] { frmAdvConfig().cmdSet->click(); }, "ATS24*"},
+                      AfterOnLineCase{"LiveSerialSet",
+                                      [] {
+                                          frmMain().mnuConfigPCComm->trigger();
+                                          frmPCConfig().optHand->option(gRegValue[11] == 1 ? 0 : 1)->click();
+                                      },
+                                      [] { frmPCConfig().cmdSet->click(); }, "ATS11="}),
+    testing_support::CaseName());
 
 // The serial window opened from the predeployment dialog belongs to it: Cancel on the dialog closes both and
 // returns the modem on line once.
