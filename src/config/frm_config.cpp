@@ -399,7 +399,7 @@ void FrmConfig::reject() {
 // A close during an exchange (this dialog's Set, or a SET of its serial or band window) would put the modem
 // on line under its commands: it waits for the exchange's end.
 bool FrmConfig::Form_QueryUnload(int reason) {
-    return HoldWhileModemBusy([this, reason] { Unload(reason); });
+    return HoldUnloadWhileModemBusy(*this, reason);
 }
 
 bool FrmConfig::Form_Unload() {

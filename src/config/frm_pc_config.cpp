@@ -262,7 +262,7 @@ bool FrmPCConfig::testHandshaking(int16_t hand) {
 // A close in the middle of a SET would return the modem on line under its commands: it waits for the
 // SET's end.
 bool FrmPCConfig::Form_QueryUnload(int reason) {
-    return HoldWhileModemBusy([this, reason] { Unload(reason); });
+    return HoldUnloadWhileModemBusy(*this, reason);
 }
 
 bool FrmPCConfig::Form_Unload() {

@@ -56,6 +56,10 @@ bool HoldWhileModemBusy(std::function<void()> action) {
     return true;
 }
 
+bool HoldUnloadWhileModemBusy(platform::Form& window, int reason) {
+    return HoldWhileModemBusy([&window, reason] { window.Unload(reason); });
+}
+
 bool HoldCloseDuringOperation() {
     if (!AnyWaitRunning()) return false;
     gCloseHeld = true;

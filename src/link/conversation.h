@@ -5,6 +5,8 @@
 // while it waits) starts a second one or ends its command mode. Windows ask it before they talk to the modem.
 #include <functional>
 
+#include "platform/form.h"
+
 // What the modem was last told: the escape puts it in command mode, "ATO" on line. Unknown before the
 // program has settled it (start-up); both the escape and "ATO" go out then.
 enum class ModemMode { Unknown, Command, OnLine };
@@ -23,6 +25,8 @@ bool TalkToModem(const std::function<void()>& exchange);
 // A Cancel, a Close box or an unload that would cut into the running exchange: held (true) while one of its
 // waits runs, and carried out, through the same path, once the exchange has ended. False: go on now.
 bool HoldWhileModemBusy(std::function<void()> action);
+// A window's query-unload during such a wait: its unload is held and runs later for the same reason.
+bool HoldUnloadWhileModemBusy(platform::Form& window, int reason);
 
 // A user's close of the main window, held the same way. It runs after every other held action; the program
 // ends there when the window does close, so the interrupted operation never reaches the closed port.

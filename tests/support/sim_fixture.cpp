@@ -43,9 +43,8 @@ modemsim::RemoteUnit& SimFixture::useRemote(int id, modemsim::UnitType type) {
 
 std::vector<std::string> SimFixture::commandLinesOnLine() const {
     std::vector<std::string> lines;
-    for (const auto& e : modem.transcript().events())
-        if (e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.onLine && e.text.rfind("AT", 0) == 0)
-            lines.push_back(e.text);
+    for (const auto& fault : modem.protocolFaults())
+        if (fault.kind == modemsim::ProtocolFault::Kind::CommandLineOnLine) lines.push_back(fault.line);
     return lines;
 }
 
