@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -106,6 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
         // The ping window is not shown once the close waits: ping mode is left at once.
         OperationCase{"PingTestEnteringPingMode", &FrmMain::mnuDiagPing_Click, 1.5, {"ATT4", "ATO"}, false}),
     shell_testing::CaseName());
+
+// The version read that ends at its deadline (a modem sending on without its prompt): a close held
+// meanwhile runs once the link is back on line after the box.
+TEST_F(HeldClose, VersionReadEndingAtItsDeadlineCarriesOutTheClose) {
+    start();
+    modem.onCommand([](const std::string& line) -> std::optional<std::string> {
+        if (line == "ATI") return "\r\n Modem Software Version 5.2" + std::string(1500, '~');
+        return std::nullopt;
+    });
+    modem.options.chunkBytes = 1;
+    modem.options.chunkGap = 0.01;  // fifteen seconds of characters
+    answerWarning(true);
+    closeAfter(5.0);
+    const size_t before = mark();
+    EXPECT_THROW(frmMain().mnuDiagVersion_Click(), platform::ProgramEnded);
+
+    EXPECT_EQ(dialogs.boxTexts(), Lines{"The modem's version could not be read."});
+    EXPECT_EQ(closesAsked(), 1);
+    EXPECT_EQ(warningsShown(), 1u);
+    const Lines sent = sentSince(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"ATI", "ATO"}));
+    expectEndedInOrder();
+}
 
 TEST_F(HeldClose, CancelInTheWarningLetsTheOperationFinishAndTheProgramRun) {
     start();
