@@ -13,6 +13,7 @@ ModemMode gMode = ModemMode::Unknown;
 // How many window exchanges started with TalkToModem are running (they nest when one opens a window whose
 // buttons talk to the modem in turn).
 int gExchanges = 0;
+int gHolds = 0;
 std::vector<std::function<void()>> gHeld;
 bool gCloseHeld = false;
 
@@ -35,7 +36,25 @@ void NoteModemMode(ModemMode mode) {
 }
 
 bool ModemBusy() {
-    return AnyWaitRunning() || gExchanges > 0;
+    return AnyWaitRunning() || gExchanges > 0 || gHolds > 0;
+}
+
+void TakeModemHold() {
+    ++gHolds;
+}
+
+void GiveBackModemHold() {
+    if (gHolds == 0) return;
+    --gHolds;
+    CarryOutHeldActions();
+}
+
+bool ModemHoldOn() {
+    return gHolds > 0;
+}
+
+bool HeldActionsPending() {
+    return !gHeld.empty() || gCloseHeld;
 }
 
 bool TalkToModem(const std::function<void()>& exchange) {
@@ -84,6 +103,7 @@ void CarryOutHeldActions() {
 
 void ResetConversation() {
     gMode = ModemMode::Unknown;
+    gHolds = 0;
     gHeld.clear();
     gCloseHeld = false;
 }

@@ -18,6 +18,16 @@ void NoteModemMode(ModemMode mode);
 // runs now was reached from inside that exchange and must not send a command or change the modem's mode.
 bool ModemBusy();
 
+// A hold of the modem between waits: an operation that keeps the modem for its own next step across timer
+// ticks (a download streaming in, a file going out), or a window that keeps command mode for its next
+// press. While one is on, ModemBusy() is true. Giving the last one back carries out what was held.
+void TakeModemHold();
+void GiveBackModemHold();
+bool ModemHoldOn();
+
+// True while an action or the main window's close waits to be carried out.
+bool HeldActionsPending();
+
 // Runs a window's exchange with the modem unless the modem is busy (then nothing, and false). What was held
 // while it ran is carried out once it has ended.
 bool TalkToModem(const std::function<void()>& exchange);
