@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "link/command_exchange.h"
@@ -28,16 +29,18 @@ double FillPercent(double bytes, float capacity) {
     return bytes / capacity * 100;
 }
 
-// The text after "=" is a count when it starts, after blanks, with digits that end it, a line, or stand
-// before blanks only. A sign, a fraction, a letter or digits after a blank ("0000012 45", a digit lost to
-// noise) make a reply that cannot be trusted to the byte.
-bool IsCountText(std::string_view text) {
+// The digits of the count in the text after "=": past blanks, a run of digits that ends the text, a line,
+// or stands before blanks only. Nothing when the text is no count: a sign, a fraction, a letter or digits
+// after a blank ("0000012 45", a digit lost to noise) make a reply that cannot be trusted to the byte.
+// Whatever follows the line end is the next line's, never more of the count.
+std::optional<std::string_view> CountDigits(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
+    if (first == std::string_view::npos) return std::nullopt;
     const size_t end = std::min(text.find_first_not_of("0123456789", first), text.size());
-    if (end == first) return false;
+    if (end == first) return std::nullopt;
     const std::string_view rest = text.substr(end, text.find_first_of("\r\n", end) - end);
-    return rest.find_first_not_of(' ') == std::string_view::npos;
+    if (rest.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
+    return text.substr(first, end - first);
 }
 
 // What a reply without "=" shows must still be a number of bytes ("-90", "12.5" or "1E999" is none).
@@ -66,11 +69,12 @@ BufferCountReply ReadBufferCount(std::string_view reply, float capacity) {
         return read;
     }
     const std::string numberText = vb::Mid(reply, equals + 1, 10);
-    if (!IsCountText(numberText)) {
+    const std::optional<std::string_view> digits = CountDigits(numberText);
+    if (!digits) {
         read.refused = true;
         return read;
     }
-    read.shown = vb::Val(numberText);
+    read.shown = vb::Val(*digits);
     read.stored = vb::CLng(read.shown);
     read.fillPercent = FillPercent(read.shown, capacity);
     if (read.shown <= capacity) read.count = read.stored;

@@ -91,6 +91,45 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"BlankInDigits", modemsim::CountReplyForm::BlankInDigits, kNotRead, 99, 60}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The count is the digit run after "=", up to the end of its line: the line after it is not read on into.
+struct CountLineCase {
+    const char* name;
+    const char* reply;
+    int32_t count;
+};
+
+void PrintTo(const CountLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CountLineEnd : public DataloggerControl, public ::testing::WithParamInterface<CountLineCase> {};
+
+TEST_P(CountLineEnd, EndsTheCount) {
+    const CountLineCase& c = GetParam();
+    modem.answer("AT$BN7", c.reply);
+    gRemoteBufferBytes = 99;
+
+    main().mnuDataloggerCheck->trigger();
+
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"There are " + std::to_string(c.count) +
+                                                           " Bytes Stored in the Remote Buffer."});
+    EXPECT_EQ(gRemoteBufferBytes, c.count);
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, CountLineEnd,
+                         ::testing::Values(CountLineCase{"CR", "\r\nBYTES=0000012345\r", 12345},
+                                           CountLineCase{"LF", "\r\nBYTES=0000012345\n", 12345},
+                                           CountLineCase{"CRLF", "\r\nBYTES=0000012345\r\n", 12345},
+                                           CountLineCase{"DigitsOnTheNextLine", "BYTES=126\n05\r\n", 126},
+                                           CountLineCase{"LeadingZerosThenDigitsOnTheNextLine",
+                                                         "BYTES=000001\n2345", 1},
+                                           CountLineCase{"ExponentOnTheNextLine", "BYTES=1\nE5", 1},
+                                           CountLineCase{"FractionOnTheNextLine", "-%=2\n2.4232", 2},
+                                           CountLineCase{"SignOnTheNextLine", "BYTES=42\n-7\r\n", 42},
+                                           CountLineCase{"BlankThenDigitsOnTheNextLine", "=00000 \n2", 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // --- clearing the buffer
 
 TEST_F(DataloggerControl, ClearAsksThenErasesBehindTheWaitWindow) {
