@@ -43,8 +43,6 @@ void ShowRemotePower(int16_t level);
 std::string PowerLevelText(int level);
 
 // --- link test and automatic configuration
-// The remote bit-rate index the settings panel shows (1 to 12), chosen or set: it sizes the test report.
-int16_t RemoteBitRateShown();
 // The local modem's power level as set, shown as set (not blue).
 void ShowLocalPower(int16_t level);
 // The settings panel's unsaved-change marks brought in line with the values now stored.

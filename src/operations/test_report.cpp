@@ -70,13 +70,14 @@ TestReport ReadTestReport(const std::string& report) {
 }
 
 std::string AwaitTestReport() {
-    const int16_t shown = RemoteBitRateShown();
+    // The rate the remote unit sends at, not a rate edited on the settings panel and not yet set.
+    const int16_t rate = gBaudIndex[2];
     const float seconds =
-        shown > kFastestSlowIndex || gPacketBytes < 5 ? kFastReportSeconds : kSlowReportSeconds;
+        rate > kFastestSlowIndex || gPacketBytes < 5 ? kFastReportSeconds : kSlowReportSeconds;
     std::string report =
-        WaitForResponse(seconds, ShortReportForm(shown) ? kShortReportCount : kLongReportCount);
+        WaitForResponse(seconds, ShortReportForm(rate) ? kShortReportCount : kLongReportCount);
     ReadToPrompt(report);
-    if (shown > kLastIndexWithoutTrailer) DropNoSyncTrailer(report);
+    if (rate > kLastIndexWithoutTrailer) DropNoSyncTrailer(report);
     return report;
 }
 

@@ -17,10 +17,11 @@ struct TestReport {
 // The figures are searched after "MOD:" (after the first character when the report has none).
 TestReport ReadTestReport(const std::string& report);
 
-// Waits for the report of the link test just answered, sized by the remote bit rate the settings panel
-// shows; a report that ends before its prompt is read on up to ten single characters, each also shown in
-// the terminal pane. At the two fastest rates the line the modem adds to a report it could not synchronise
-// to is read and dropped, so it cannot pass for the next reply.
+// Waits for the report of the link test just answered, sized by the bit rate the remote unit sends at
+// (an edit of the settings panel not yet set changes nothing of it); a report that ends before its prompt is
+// read on up to ten single characters, each also shown in the terminal pane. At the two fastest rates the
+// line the modem adds to a report it could not synchronise to is read and dropped, so it cannot pass for the
+// next reply.
 std::string AwaitTestReport();
 
 // Waits for one report of a rate sweep (`count` + 1 characters). `lineMayFollow`: at this rate the modem

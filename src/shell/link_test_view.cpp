@@ -2,10 +2,6 @@
 #include "link/main_view.h"
 #include "shell/frm_main.h"
 
-int16_t RemoteBitRateShown() {
-    return static_cast<int16_t>(frmMain().UpDown2[1]->value());
-}
-
 // As the remote's mirror: the change handling runs even when the value did not change.
 void ShowLocalPower(int16_t level) {
     FrmMain& f = frmMain();

@@ -300,8 +300,7 @@ TEST_F(AutoConfig, WithoutTheLocalCoprocessorAtMost2400) {
 TEST_F(AutoConfig, LinesAfterUnsynchronisedReportsAreReadWhereTheyCome) {
     // The remote transmits at 10240 bit/s, which the local modem cannot follow: its link test and the
     // sweep's 10240 and 7680 bit/s reports carry the mark and the line after it.
-    unit().regs[4] = 12;
-    main().UpDown2[1]->setValue(11);
+    remoteSendsAt(11);
     unit().noSync = {11, 10};
 
     RunAutoConfiguration();
@@ -404,22 +403,43 @@ INSTANTIATE_TEST_SUITE_P(
             "MiddleSignalChangesNothing", 20, {"AT$P7,6", "ATS12=3", "ATX7", "aty7"}, 8, "Full"}),
     testing_support::CaseName());
 
-TEST_F(AutoConfig, PowerCommandUnheardTwiceLeavesBothLevels) {
-    unit().agc = 5;
-    unit().unheardPowerCommands = 2;
-    dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });
+class UnheardPowerCommandTwice : public AutoConfig {
+  protected:
+    // A strong signal asks for two steps down; the remote unit misses both power commands.
+    void run() {
+        unit().agc = 5;
+        unit().unheardPowerCommands = 2;
+        dialogs.expectModal("frmNoRemote", [](Form& f) { f.Hide(); });
+        RunAutoConfiguration();
+    }
+    void expectBothLevelsKept() {
+        EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "AT$P7,6", "ATS12=3", "ATX7", "AT$P7,6", "ATO"}));
+        EXPECT_EQ(dialogs.modals(), (Lines{"frmNoRemote"}));
+        EXPECT_EQ(unit().regs[6], 8);
+        EXPECT_EQ(gPowerLevel[2], 8);
+        EXPECT_EQ(gRemotePower, 8);
+        EXPECT_EQ(gPowerLevel[1], 8);
+        EXPECT_EQ(modem.reg(6), 8);
+        EXPECT_EQ(main().UpDown3[1]->value(), 8);
+        EXPECT_EQ(main().lblPower[1]->caption(), "FULL");
+        EXPECT_EQ(main().UpDown3[0]->value(), 8);
+        EXPECT_EQ(main().lblPower[0]->caption(), "FULL");
+    }
+};
 
-    RunAutoConfiguration();
+TEST_F(UnheardPowerCommandTwice, LeavesBothLevels) {
+    run();
+    expectBothLevelsKept();
+}
 
-    EXPECT_EQ(sent(), (Lines{"ATS12=3", "ATX7", "AT$P7,6", "ATS12=3", "ATX7", "AT$P7,6", "ATO"}));
-    EXPECT_EQ(dialogs.modals(), (Lines{"frmNoRemote"}));
-    EXPECT_EQ(unit().regs[6], 8);
-    EXPECT_EQ(gPowerLevel[2], 8);
-    EXPECT_EQ(gRemotePower, 8);
-    EXPECT_EQ(gPowerLevel[1], 8);
-    EXPECT_EQ(modem.reg(6), 8);
-    EXPECT_EQ(main().UpDown3[1]->value(), 8);
-    EXPECT_EQ(main().lblPower[1]->caption(), "FULL");
+// The remote unit sends at 15360 bit/s, which the local modem cannot follow, while the panel shows 2400
+// bit/s, edited and not set: the line after the unsynchronised report is not the power command's answer.
+TEST_F(UnheardPowerCommandTwice, LeavesBothLevelsWhileThePanelShowsAnUnsetRate) {
+    remoteSendsAt(12);
+    unit().noSync = {12};
+    remoteRateEdited(7);
+    run();
+    expectBothLevelsKept();
 }
 
 // The local level of this run is the one the next contact with the remote unit keeps.

@@ -29,6 +29,18 @@ class LinkOnSim : public OperationsOnSim {
         gEditsPending = false;
     }
 
+    // The remote unit sends at bit-rate index `index`, as a read of its status leaves it: stored and shown.
+    void remoteSendsAt(int16_t index) {
+        unit().regs[4] = index + 1;
+        gBaudIndex[2] = index;
+        main().UpDown2[1]->setValue(index);
+    }
+    // The settings panel shows `index` for the remote rate, edited and not yet set.
+    void remoteRateEdited(int16_t index) {
+        main().UpDown2[1]->setValue(index);
+        ASSERT_TRUE(gRemoteBaudDirty);
+    }
+
     const testing_support::ShownBox& onlyBox() {
         EXPECT_EQ(dialogs.boxes().size(), 1u);
         static const testing_support::ShownBox none{};

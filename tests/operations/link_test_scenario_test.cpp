@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <set>
 #include <string>
 
+#include "case_name.h"
 #include "modem-sim/replies.h"
 #include "operations/link_test.h"
 #include "platform/dialogs.h"
@@ -40,8 +43,7 @@ TEST_F(LinkTest, CleanLoudLinkSaysVeryGoodShowsBarAndSpeedThenGoesOnLine) {
 }
 
 TEST_F(LinkTest, FastRateReportIsReadInItsShortFormWithNothingLeftOver) {
-    unit().regs[4] = 13;  // 15360 bit/s
-    main().UpDown2[1]->setValue(12);
+    remoteSendsAt(12);  // 15360 bit/s
     unit().testErrors[12] = 3;
     unit().agc = 2;
 
@@ -54,6 +56,44 @@ TEST_F(LinkTest, FastRateReportIsReadInItsShortFormWithNothingLeftOver) {
     EXPECT_EQ(main().MSComm1->inBufferCount(), 0);
     EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
 }
+
+// The report comes in the form and time of the rate the remote unit sends at; a rate edited on the panel
+// and not yet set is not that rate.
+struct EditedRateCase {
+    const char* name;
+    int16_t sendsAt;
+    int16_t edited;
+    std::set<int> noSync;
+    const char* advice;  // the start of the box
+};
+
+void PrintTo(const EditedRateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportAtTheRateSent : public LinkTest, public ::testing::WithParamInterface<EditedRateCase> {};
+
+TEST_P(ReportAtTheRateSent, NotAtTheRateEdited) {
+    const EditedRateCase& c = GetParam();
+    remoteSendsAt(c.sendsAt);
+    unit().noSync = c.noSync;
+    remoteRateEdited(c.edited);
+    const double start = clock.monotonic();
+
+    RunLinkTest();
+
+    EXPECT_EQ(onlyBox().text.substr(0, std::string(c.advice).size()), c.advice);
+    // A report that has come whole is not waited on to the end of the slow rates' four minutes.
+    EXPECT_LT(clock.monotonic() - start, 60.0);
+    EXPECT_EQ(main().StatusBar1->panel(2), "ON LINE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ReportAtTheRateSent,
+                         ::testing::Values(
+                             EditedRateCase{
+                                 "UnsynchronisedFastRateEditedToASlowRate", 12, 4, {12}, "Unable to synch"},
+                             EditedRateCase{"ShortFormEditedToASlowRate", 7, 6, {}, " 0 bit errors"}),
+                         testing_support::CaseName());
 
 TEST_F(LinkTest, UnknownPacketLengthCountsThePacketTheModemWasSetTo) {
     gPacketBytes = 0;
