@@ -1,6 +1,7 @@
 #include "release/frm_range.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QTextCursor>
 
 #include "link/modes.h"
@@ -16,9 +17,18 @@ platform::FormSlot<FrmRange> gSlot;
 constexpr QRgb kYellow = 0xFFFF00;
 constexpr double kLogPoints = 9.75;
 
+// The log's first column: the time of each measurement, under a heading wider than any time.
+constexpr const char* kTimeHeading = "Current Time";
 const std::string kHeader = std::string(37, '*') + vb::vbCrLf + "Begin Auto-Ranging:" + vb::vbCrLf + vb::LF +
-                            "Current Time\tRange" + vb::vbCrLf;
+                            kTimeHeading + "\tRange" + vb::vbCrLf;
 const std::string kFooter = std::string("End Auto-Ranging") + vb::vbCrLf;
+
+// One tab stop past the first column's heading and a gap: "Range" then stands over the ranges.
+void SetLogColumns(QPlainTextEdit& log) {
+    const QFontMetricsF metrics(log.font());
+    log.setTabStopDistance(metrics.horizontalAdvance(QLatin1String(kTimeHeading)) +
+                           metrics.horizontalAdvance(QStringLiteral("  ")));
+}
 
 QPushButton* AddButton(QBoxLayout& row, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption));
@@ -68,6 +78,7 @@ FrmRange::FrmRange() : platform::Form("frmRange") {
     QFont logFont = txtTerminal->font();
     logFont.setPointSizeF(kLogPoints);
     txtTerminal->setFont(logFont);
+    SetLogColumns(*txtTerminal);
     txtTerminal->setFixedSize(360, 240);
     framed->addWidget(txtTerminal);
 

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <functional>
 #include <regex>
@@ -229,6 +232,49 @@ TEST_F(Ranger, WindowUnloadedDuringAMeasurementStopsTheLoopAndStaysClosed) {
     EXPECT_FALSE(frmRangeLoaded());  // the measurement's log line did not bring it back
     EXPECT_FALSE(gAutoRanging);
     EXPECT_EQ(sent("ATR12"), 1);
+}
+
+// Where the character `offset` places into the log's line that begins with `start` is drawn, in the log's
+// own layout: its font and its tab stops.
+qreal XInLog(const FrmRange& w, const QString& start, int offset) {
+    QTextDocument* doc = w.txtTerminal->document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        // A block may hold several lines of the log, parted by line separators.
+        for (qsizetype at = 0;;) {
+            if (QStringView(text).mid(at).startsWith(start)) {
+                layout->ensureBlockLayout(block);
+                const int position = static_cast<int>(at) + offset;
+                return block.layout()->lineForTextPosition(position).cursorToX(position);
+            }
+            const qsizetype separator = text.indexOf(QChar::LineSeparator, at);
+            if (separator < 0) break;
+            at = separator + 1;
+        }
+    }
+    ADD_FAILURE() << "no line starting with " << start.toStdString();
+    return -1;
+}
+
+TEST_F(Ranger, EachHeadingStandsOverItsColumn) {
+    qreal timeHeading = -1, time = -1, rangeHeading = -1, range = -1;
+    run([&](FrmRange& w) {
+        pressAt(clock.monotonic() + 1.0, w.cmdHalt);
+        w.cmdAutoRange->click();
+        std::smatch row;
+        const std::string log = w.txtTerminal->text();
+        ASSERT_TRUE(std::regex_search(log, row, std::regex(R"(\d\d:\d\d:\d\d\t)")));
+        const QString rowStart = QString::fromStdString(row.str());
+        timeHeading = XInLog(w, QStringLiteral("Current Time\tRange"), 0);
+        rangeHeading = XInLog(w, QStringLiteral("Current Time\tRange"), 13);
+        time = XInLog(w, rowStart, 0);
+        range = XInLog(w, rowStart, 9);
+        w.cmdCancel->click();
+    });
+    EXPECT_DOUBLE_EQ(timeHeading, time);
+    EXPECT_DOUBLE_EQ(rangeHeading, range);
+    EXPECT_GT(range, time);
 }
 
 TEST_F(Ranger, CaretFollowsTheNewestLine) {
