@@ -52,6 +52,7 @@ Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) 
 }
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     setText(text);
     restyle();
 }
@@ -139,6 +140,8 @@ StatusBar::StatusBar(int panels, QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     for (int i = 0; i < panels; ++i) {
         auto* p = new QLabel(this);
+        // A panel may show a modem's reply: it is never read as markup.
+        p->setTextFormat(Qt::PlainText);
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         p->setContentsMargins(4, 0, 4, 0);
         addPermanentWidget(p, 1);

@@ -39,8 +39,9 @@ std::string toBytes(const QString& text);
 QString withLineBreaks(QString text);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
-// a fixed single border with its text centred. CR LF, a lone CR and a lone LF in its text each break the
-// line; the caption reads back as it was set.
+// a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it
+// may be a file path or a modem's reply). CR LF, a lone CR and a lone LF in its text each break the line;
+// the caption reads back as it was set.
 class Label : public QLabel {
     Q_OBJECT
   public:

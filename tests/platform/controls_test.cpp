@@ -1,14 +1,22 @@
-// The control wrappers: when an up-down reports a change, the terminal pane's exact bytes and line
-// breaks, the status bar's panels, a label's line breaks, when an option group runs its click handler,
-// and the animation control with the program's own clips.
+// The control wrappers: when an up-down reports a change, the terminal pane's exact bytes, line breaks
+// and copies, the status bar's panels, a label's line breaks and plain text, when an option group runs its
+// click handler, and the animation control with the program's own clips.
 #include "platform/controls.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QToolButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -287,6 +295,34 @@ TEST(Label, EveryKindOfLineEndBreaksTheLine) {
     const platform::Label built(QStringLiteral("one\rtwo\rthree"));
     EXPECT_EQ(built.sizeHint(), threeLines.sizeHint());
     EXPECT_EQ(built.caption(), "one\rtwo\rthree");
+}
+
+// A caption shows as it was typed, whatever in it looks like markup: a label may show a file path the
+// user chose or a modem's reply.
+TEST(Label, ShowsItsCaptionAsTypedNeverAsMarkup) {
+    const QLabel twoLines(QStringLiteral("one\ntwo"));
+    for (const std::string caption : {"<b>x</b>\r\ny", "a &lt; b\r\nc<br>d"}) {
+        SCOPED_TRACE(caption);
+        platform::Label label;
+        label.setCaption(caption);
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_EQ(label.caption(), caption);
+        const QString firstLine = platform::fromBytes(caption.substr(0, caption.find('\r')));
+        EXPECT_GE(label.sizeHint().width(), QFontMetrics(label.font()).horizontalAdvance(firstLine));
+        EXPECT_EQ(label.sizeHint().height(), twoLines.sizeHint().height());
+    }
+}
+
+TEST(StatusBar, PanelsShowTheirTextsAsTyped) {
+    platform::StatusBar bar(3);
+    const std::string text = "<b>x</b> &lt;";
+    bar.setPanel(1, text);
+    EXPECT_EQ(bar.panel(1), text);
+    const QList<QLabel*> panels = bar.findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    for (const QLabel* panel : panels) EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    EXPECT_GE(panels.front()->sizeHint().width(),
+              QFontMetrics(panels.front()->font()).horizontalAdvance(platform::fromBytes(text)));
 }
 
 // --- OptionGroup
