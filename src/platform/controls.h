@@ -114,6 +114,7 @@ class StatusBar : public QStatusBar {
 // and copy but not type: every key typed into the pane is discarded, so the shown text never parts from
 // the bytes it came from. The bytes are kept once, in the document: every byte but a line end as one
 // character, every line break shown recording the bytes that made it, so text() gives back what came.
+// A copy, by any way the pane offers, gives the bytes of the selection the same way, as plain text.
 class RichText : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -129,7 +130,12 @@ class RichText : public QPlainTextEdit {
         int blockLength = 0;     // characters in the document's last block
     };
 
+  protected:
+    QMimeData* createMimeDataFromSelection() const override;
+
   private:
+    // The bytes shown from document position `from` up to `to`.
+    std::string bytesBetween(int from, int to) const;
     void write(const std::string& bytes, bool gatherLines);
     Tail tail_;
 };
