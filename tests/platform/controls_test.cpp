@@ -284,6 +284,7 @@ TEST(RichText, ACopyIsTheSelectedBytesExactly) {
         {"from inside the first line to the end", 1, -1, received.substr(1)},
         {"across a break the display made", 1000, 1015, run.substr(992, 14)},
         {"a lone CR between characters", 5, 8, "C\rD"},
+        {"a line up to its break, not the break", 5, 6, "C"},
         {"0xA0 and NUL", 1, 3, std::string("\xa0\0", 2)},
     };
     for (const bool appended : {false, true}) {
