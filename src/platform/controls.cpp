@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -52,6 +53,7 @@ Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) 
 }
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     setText(text);
     restyle();
 }
@@ -139,6 +141,8 @@ StatusBar::StatusBar(int panels, QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     for (int i = 0; i < panels; ++i) {
         auto* p = new QLabel(this);
+        // A panel may show a modem's reply: it is never read as markup.
+        p->setTextFormat(Qt::PlainText);
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         p->setContentsMargins(4, 0, 4, 0);
         addPermanentWidget(p, 1);
@@ -253,18 +257,36 @@ RichText::RichText(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::string RichText::text() const {
+    return bytesBetween(0, document()->characterCount());
+}
+
+std::string RichText::bytesBetween(int from, int to) const {
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(document()->characterCount()));
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        for (const QChar c : block.text()) {
+    bytes.reserve(static_cast<size_t>(std::max(to - from, 0)));
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const QString shown = block.text();
+        const int end = block.position() + static_cast<int>(shown.size());
+        for (int at = std::max(from, block.position()); at < std::min(to, end); ++at) {
+            const QChar c = shown[at - block.position()];
             if (c == QChar::LineSeparator)
                 bytes += "\r\n";
             else
                 bytes += static_cast<char>(c.unicode());
         }
-        bytes += lineEndBytes(block.userState());
+        if (to > end) bytes += lineEndBytes(block.userState());
     }
     return bytes;
+}
+
+// Qt's own copy gives the text as laid out: a break the display made becomes a line feed, and U+00A0 a
+// blank. The copy is the selection's bytes instead, one character a byte as the pane shows them, and
+// nothing else: a copy in markup would carry the display's breaks again.
+QMimeData* RichText::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    auto* copied = new QMimeData;
+    copied->setText(fromBytes(bytesBetween(selection.selectionStart(), selection.selectionEnd())));
+    return copied;
 }
 
 void RichText::setText(const std::string& bytes) {

@@ -39,8 +39,9 @@ std::string toBytes(const QString& text);
 QString withLineBreaks(QString text);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
-// a fixed single border with its text centred. CR LF, a lone CR and a lone LF in its text each break the
-// line; the caption reads back as it was set.
+// a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it
+// may be a file path or a modem's reply). CR LF, a lone CR and a lone LF in its text each break the line;
+// the caption reads back as it was set.
 class Label : public QLabel {
     Q_OBJECT
   public:
@@ -113,6 +114,7 @@ class StatusBar : public QStatusBar {
 // and copy but not type: every key typed into the pane is discarded, so the shown text never parts from
 // the bytes it came from. The bytes are kept once, in the document: every byte but a line end as one
 // character, every line break shown recording the bytes that made it, so text() gives back what came.
+// A copy, by any way the pane offers, gives the bytes of the selection the same way, as plain text.
 class RichText : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -128,7 +130,12 @@ class RichText : public QPlainTextEdit {
         int blockLength = 0;     // characters in the document's last block
     };
 
+  protected:
+    QMimeData* createMimeDataFromSelection() const override;
+
   private:
+    // The bytes shown from document position `from` up to `to`.
+    std::string bytesBetween(int from, int to) const;
     void write(const std::string& bytes, bool gatherLines);
     Tail tail_;
 };

@@ -1,14 +1,22 @@
-// The control wrappers: when an up-down reports a change, the terminal pane's exact bytes and line
-// breaks, the status bar's panels, a label's line breaks, when an option group runs its click handler,
-// and the animation control with the program's own clips.
+// The control wrappers: when an up-down reports a change, the terminal pane's exact bytes, line breaks
+// and copies, the status bar's panels, a label's line breaks and plain text, when an option group runs its
+// click handler, and the animation control with the program's own clips.
 #include "platform/controls.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QToolButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +239,83 @@ TEST(RichText, TheUserCannotTypeIntoIt) {
     EXPECT_TRUE(pane.textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
+// --- Copying from the terminal pane
+
+enum class CopyBy { Call, Keys, Menu };
+
+void copySelection(platform::RichText& pane, CopyBy by) {
+    switch (by) {
+        case CopyBy::Call:
+            pane.copy();
+            break;
+        case CopyBy::Keys: {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+            QApplication::sendEvent(&pane, &press);
+            break;
+        }
+        case CopyBy::Menu: {
+            const std::unique_ptr<QMenu> menu(pane.createStandardContextMenu());
+            QAction* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+            ASSERT_NE(copy, nullptr);
+            copy->trigger();
+            break;
+        }
+    }
+}
+
+// A copy gives the received bytes of the selection, one character a byte: a byte 0xA0 is no blank, a
+// line end is the bytes that made it, and a break the display made in a long run adds nothing.
+TEST(RichText, ACopyIsTheSelectedBytesExactly) {
+    std::string run;
+    for (int i = 0; i < 250; ++i) run += "0123456789";
+    // Shown as: "A", 0xA0, NUL, "B" (0-3), a CR LF break (4), "C" (5), a CR break (6), then "D" and the
+    // run from 7, which the display breaks after 1000 characters: run[998] at 1006, a break at 1007,
+    // run[999] at 1008.
+    const std::string head("A\xa0\0B\r\nC\rD", 9);
+    const std::string received = head + run + "\r\nE\n\xa0";
+    struct Case {
+        const char* what;
+        int from;
+        int to;  // -1: the end
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"everything", 0, -1, received},
+        {"from inside the first line to the end", 1, -1, received.substr(1)},
+        {"across a break the display made", 1000, 1015, run.substr(992, 14)},
+        {"a lone CR between characters", 5, 8, "C\rD"},
+        {"a line up to its break, not the break", 5, 6, "C"},
+        {"0xA0 and NUL", 1, 3, std::string("\xa0\0", 2)},
+    };
+    for (const bool appended : {false, true}) {
+        platform::RichText pane;
+        pane.resize(200, 100);
+        if (appended)
+            pane.append(received);
+        else
+            pane.setText(received);
+        for (const Case& c : cases) {
+            for (const CopyBy by : {CopyBy::Call, CopyBy::Keys, CopyBy::Menu}) {
+                SCOPED_TRACE(std::string(c.what) + (appended ? ", appended" : ", set") + ", copied by " +
+                             std::to_string(static_cast<int>(by)));
+                QTextCursor selection(pane.document());
+                selection.setPosition(c.from);
+                if (c.to < 0)
+                    selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                else
+                    selection.setPosition(c.to, QTextCursor::KeepAnchor);
+                pane.setTextCursor(selection);
+                QApplication::clipboard()->clear();
+                copySelection(pane, by);
+                const QMimeData* copied = QApplication::clipboard()->mimeData();
+                ASSERT_NE(copied, nullptr);
+                EXPECT_EQ(platform::toBytes(copied->text()), c.copied);
+                EXPECT_FALSE(copied->hasHtml());
+            }
+        }
+    }
+}
+
 // --- StatusBar and Label
 
 TEST(StatusBar, NumberedPanelsAndTheDate) {
@@ -287,6 +372,34 @@ TEST(Label, EveryKindOfLineEndBreaksTheLine) {
     const platform::Label built(QStringLiteral("one\rtwo\rthree"));
     EXPECT_EQ(built.sizeHint(), threeLines.sizeHint());
     EXPECT_EQ(built.caption(), "one\rtwo\rthree");
+}
+
+// A caption shows as it was typed, whatever in it looks like markup: a label may show a file path the
+// user chose or a modem's reply.
+TEST(Label, ShowsItsCaptionAsTypedNeverAsMarkup) {
+    const QLabel twoLines(QStringLiteral("one\ntwo"));
+    for (const std::string caption : {"<b>x</b>\r\ny", "a &lt; b\r\nc<br>d"}) {
+        SCOPED_TRACE(caption);
+        platform::Label label;
+        label.setCaption(caption);
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_EQ(label.caption(), caption);
+        const QString firstLine = platform::fromBytes(caption.substr(0, caption.find('\r')));
+        EXPECT_GE(label.sizeHint().width(), QFontMetrics(label.font()).horizontalAdvance(firstLine));
+        EXPECT_EQ(label.sizeHint().height(), twoLines.sizeHint().height());
+    }
+}
+
+TEST(StatusBar, PanelsShowTheirTextsAsTyped) {
+    platform::StatusBar bar(3);
+    const std::string text = "<b>x</b> &lt;";
+    bar.setPanel(1, text);
+    EXPECT_EQ(bar.panel(1), text);
+    const QList<QLabel*> panels = bar.findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    for (const QLabel* panel : panels) EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    EXPECT_GE(panels.front()->sizeHint().width(),
+              QFontMetrics(panels.front()->font()).horizontalAdvance(platform::fromBytes(text)));
 }
 
 // --- OptionGroup
