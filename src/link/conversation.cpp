@@ -1,5 +1,6 @@
 #include "link/conversation.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@ ModemMode gMode = ModemMode::Unknown;
 // How many window exchanges started with TalkToModem are running (they nest when one opens a window whose
 // buttons talk to the modem in turn).
 int gExchanges = 0;
-int gHolds = 0;
+std::vector<const void*> gHolders;
 std::vector<std::function<void()>> gHeld;
 bool gCloseHeld = false;
 
@@ -24,6 +25,22 @@ class ExchangeRunning {
     ExchangeRunning(const ExchangeRunning&) = delete;
     ExchangeRunning& operator=(const ExchangeRunning&) = delete;
 };
+
+// A wait runs or a window's exchange is under way.
+bool ExchangeUnderWay() {
+    return AnyWaitRunning() || gExchanges > 0;
+}
+
+bool Holds(const void* holder) {
+    return std::find(gHolders.begin(), gHolders.end(), holder) != gHolders.end();
+}
+
+bool LetGo(const void* holder) {
+    const auto held = std::find(gHolders.begin(), gHolders.end(), holder);
+    if (held == gHolders.end()) return false;
+    gHolders.erase(held);
+    return true;
+}
 
 }  // namespace
 
@@ -36,21 +53,27 @@ void NoteModemMode(ModemMode mode) {
 }
 
 bool ModemBusy() {
-    return AnyWaitRunning() || gExchanges > 0 || gHolds > 0;
+    return ExchangeUnderWay() || ModemHoldOn();
 }
 
-void TakeModemHold() {
-    ++gHolds;
+void TakeModemHold(const void* holder) {
+    if (!Holds(holder)) gHolders.push_back(holder);
 }
 
-void GiveBackModemHold() {
-    if (gHolds == 0) return;
-    --gHolds;
-    CarryOutHeldActions();
+void GiveBackModemHold(const void* holder) {
+    if (LetGo(holder)) CarryOutHeldActions();
+}
+
+void DropModemHold(const void* holder) {
+    LetGo(holder);
 }
 
 bool ModemHoldOn() {
-    return gHolds > 0;
+    return !gHolders.empty();
+}
+
+bool ModemBusyBesides(const void* holder) {
+    return ExchangeUnderWay() || gHolders.size() > (Holds(holder) ? 1u : 0u);
 }
 
 bool HeldActionsPending() {
@@ -67,10 +90,10 @@ bool TalkToModem(const std::function<void()>& exchange) {
     return true;
 }
 
-// Window events run only inside a wait: an action asked for while none runs comes from the exchange's own
-// code (its end closing its window) or between exchanges, and goes ahead.
+// Window events run only inside a wait or while a hold is on: an action asked for otherwise comes from the
+// exchange's own code (its end closing its window) or between exchanges, and goes ahead.
 bool HoldWhileModemBusy(std::function<void()> action) {
-    if (!AnyWaitRunning()) return false;
+    if (!AnyWaitRunning() && !ModemHoldOn()) return false;
     gHeld.push_back(std::move(action));
     return true;
 }
@@ -96,14 +119,14 @@ void CarryOutHeldActions() {
         gHeld.erase(gHeld.begin());
         action();
     }
-    if (!gCloseHeld || ModemBusy()) return;
+    if (!gCloseHeld || ExchangeUnderWay()) return;
     gCloseHeld = false;
     if (linkEvents().CloseMainWindow()) platform::EndProgram();
 }
 
 void ResetConversation() {
     gMode = ModemMode::Unknown;
-    gHolds = 0;
+    gHolders.clear();
     gHeld.clear();
     gCloseHeld = false;
 }

@@ -19,11 +19,18 @@ void NoteModemMode(ModemMode mode);
 bool ModemBusy();
 
 // A hold of the modem between waits: an operation that keeps the modem for its own next step across timer
-// ticks (a download streaming in, a file going out), or a window that keeps command mode for its next
-// press. While one is on, ModemBusy() is true. Giving the last one back carries out what was held.
-void TakeModemHold();
-void GiveBackModemHold();
+// ticks (a download streaming in), or a window that keeps command mode for its next press (the download
+// time window). The holder is whatever names it (its window, its operation's own variable). While one is
+// on, ModemBusy() is true; giving the last one back carries out what was held. Taking a hold twice, or
+// giving back one not taken, changes nothing.
+void TakeModemHold(const void* holder);
+void GiveBackModemHold(const void* holder);
+// The end of the run ends a hold without carrying out what it held: the close unloads every window itself.
+void DropModemHold(const void* holder);
 bool ModemHoldOn();
+// True while something other than `holder`'s own hold keeps the modem: a wait, an exchange, another hold.
+// The holder's own next step must not cut into it.
+bool ModemBusyBesides(const void* holder);
 
 // True while an action or the main window's close waits to be carried out.
 bool HeldActionsPending();
@@ -33,13 +40,16 @@ bool HeldActionsPending();
 bool TalkToModem(const std::function<void()>& exchange);
 
 // A Cancel, a Close box or an unload that would cut into the running exchange: held (true) while one of its
-// waits runs, and carried out, through the same path, once the exchange has ended. False: go on now.
+// waits runs or a hold is on, and carried out, through the same path, once the exchange or the hold has
+// ended. False: go on now.
 bool HoldWhileModemBusy(std::function<void()> action);
 // A window's query-unload during such a wait: its unload is held and runs later for the same reason.
 bool HoldUnloadWhileModemBusy(platform::Form& window, int reason);
 
-// A user's close of the main window, held the same way. It runs after every other held action; the program
-// ends there when the window does close, so the interrupted operation never reaches the closed port.
+// A user's close of the main window, held while a wait runs. It runs after every other held action, once
+// no exchange runs; the program ends there when the window does close, so the interrupted operation never
+// reaches the closed port. A hold between waits does not keep it waiting: the close ends a download (which
+// may run for hours) and the time window itself.
 bool HoldCloseDuringOperation();
 // True while such a close waits: an operation that runs until the user stops it ends itself then.
 bool CloseHeld();

@@ -86,11 +86,16 @@ void RunNoiseTest() {
     }
     SendCommand("ATT2");
     platform::setMousePointer(platform::Pointer::Default);
-    while (KeepSampling()) {
-        DelaySeconds(kSamplePeriod);
-        if (!KeepSampling()) break;
-        TakeSample(history, level);
-        platform::DoEvents();
+    {
+        // Window events run in every pass, also between the sample waits: a close of the main window is held
+        // there too, and stops the stream before it runs.
+        const WaitRunning sampling;
+        while (KeepSampling()) {
+            DelaySeconds(kSamplePeriod);
+            if (!KeepSampling()) break;
+            TakeSample(history, level);
+            platform::DoEvents();
+        }
     }
     gNoiseTestOn = false;
     EndStream();

@@ -1,8 +1,10 @@
 #include "release/frm_release.h"
 
 #include <QBoxLayout>
+#include <utility>
 
 #include "link/comm_port.h"
+#include "link/command_exchange.h"
 #include "link/main_view.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
@@ -159,8 +161,14 @@ bool FrmRelease::confirmed() {
     return !gReleaseCancelled;
 }
 
+// The Send is one exchange with the modem, from the unit check to the release's end (the burn-wire wait
+// and the ranger after a release included): nothing else talks to the modem meanwhile, and what was held
+// during it runs at its end.
 void FrmRelease::cmdSend_Click() {
-    if (ModemBusy()) return;
+    TalkToModem([this] { sendReleaseCommand(); });
+}
+
+void FrmRelease::sendReleaseCommand() {
     setEntryEnabled(false);
     if (!unitStillAddressed()) {
         platform::MsgBox(
@@ -193,9 +201,16 @@ void FrmRelease::cmdSend_Click() {
     RunReleaseExchange(*this, *code);
 }
 
+// The checks are on only during the burn-wire wait, which is part of the Send's exchange: they are steps
+// of that exchange, and do nothing while one of its waits runs (another check's).
 template <class Check>
 void FrmRelease::runCheck(Check check) {
-    TalkToModem([this, &check] { checkWaitingUnit(check); });
+    if (!exchangeRunning_ || AnyWaitRunning()) return;
+    {
+        const platform::ScopedFlag checking(checkRunning_);
+        checkWaitingUnit(check);
+    }
+    if (std::exchange(cancelAfterCheck_, false) && isLoaded()) cmdCancel_Click();
 }
 
 template <class Check>
@@ -228,6 +243,11 @@ void FrmRelease::cmdStatus_Click() {
 }
 
 void FrmRelease::cmdCancel_Click() {
+    // Pressed while the window's own check waits: the window closes once that check has ended.
+    if (checkRunning_) {
+        cancelAfterCheck_ = true;
+        return;
+    }
     // Another exchange (a range taken from the main window beside this one) may be waiting: the window
     // closes once it has ended, and that exchange returns the modem on line itself.
     if (HoldWhileModemBusy([this] { cmdCancel_Click(); })) return;

@@ -70,6 +70,7 @@ class FrmRelease : public platform::Form {
   private:
     bool unitStillAddressed() const;
     bool confirmed();
+    void sendReleaseCommand();
     // Runs a check of the waiting unit with the watch's tick paused, so the tick takes none of its reply.
     template <class Check>
     void runCheck(Check check);
@@ -78,7 +79,10 @@ class FrmRelease : public platform::Form {
 
     ReleaseKind kind_ = ReleaseKind::Release;
     int16_t remoteId_ = 0;
+    // The Send's exchange runs: it, not Cancel, returns the modem on line.
     bool exchangeRunning_ = false;
+    bool checkRunning_ = false;
+    bool cancelAfterCheck_ = false;
     bool awaitingBurnWire_ = false;
 };
 

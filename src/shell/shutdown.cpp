@@ -10,6 +10,7 @@
 #include "config/frm_range_units.h"
 #include "config/frm_speed.h"
 #include "config/register_read.h"
+#include "link/comm_port.h"
 #include "link/command_exchange.h"
 #include "link/modes.h"
 #include "link/settings_file.h"
@@ -19,6 +20,7 @@
 #include "operations/frm_noise.h"
 #include "operations/frm_ping_test.h"
 #include "planner/frm_batt_calc.h"
+#include "platform/dialogs.h"
 #include "release/frm_fsk_cmd.h"
 #include "release/frm_range.h"
 #include "release/frm_release.h"
@@ -140,6 +142,15 @@ void RestoreLocalModemSettings() {
     const bool keptS13 = ReadThisRun(gSavedS13);
     const bool keptS11 = ReadThisRun(gSavedS11);
     if (!keptS13 && !keptS11 && !gS3Changed) return;
+    // Bytes the port could not send (an upload's abort gave up on them) would carry the escape and the
+    // commands after them to the remote unit as data: the run ends without them, and says so.
+    if (CommPort().outBufferCount() > 0) {
+        platform::MsgBox(
+            "The local modem's registers could not be restored: the serial port did not send "
+            "what it held.",
+            platform::vbExclamation, "Kestrovin PC");
+        return;
+    }
     EnterCommandMode();
     if (keptS13 && !Restored("ATS13=" + gSavedS13.str(), 8)) return;
     if (keptS11 && !Restored("ATS11=" + gSavedS11.str(), 8)) return;

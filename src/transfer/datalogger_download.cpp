@@ -26,6 +26,8 @@ constexpr int16_t kRemoteSide = 2;
 constexpr const char* kDialogTitle = "DataLogger file";
 constexpr const char* kDialogFilter = "Log files (*.log) |*.log | All Files (*.*) | *.*";
 constexpr const char* kDownloadTitle = "Downloading Datalogger";
+// What names the running download's hold of the modem.
+const char kDownloadHolder = 0;
 
 void ShowDownloadTime(int32_t count) {
     const DownloadEstimate estimate = EstimateDownload(count, gBaudIndex[kRemoteSide]);
@@ -110,7 +112,12 @@ void StartDataloggerDownload() {
     gFileName = *path;
     frmDLing().ShowForDownload(gRemoteBufferBytes);
     gDownloadActive = true;
+    TakeModemHold(&kDownloadHolder);
     frmDLTime().HandOverLink();
+    // Another window's exchange may have ended on line while the time window stood open: "at$bt" on line
+    // would reach the remote unit as data.
+    EnterCommandMode();
+    ShowLinkState("WAITING FOR RESPONSE");
     SendCommand("at$bt" + vb::Dec(gRemoteId));
     ReceiveInCommandMode();
 }
@@ -132,6 +139,7 @@ void AbortDataloggerDownload() {
 
 void CloseDownloadAtExit() {
     CloseDownloadFile();
+    DropModemHold(&kDownloadHolder);
     if (frmDLingLoaded()) frmDLing().EndDownload();
     // The close settles the link itself: the time window's unload must not send the modem on line.
     if (frmDLTimeLoaded()) frmDLTime().HandOverLink();
@@ -143,4 +151,5 @@ void EndDataloggerDownload(const std::string& message, int style) {
     platform::MsgBox(message, style);
     GoOnline();
     if (frmDLingLoaded()) frmDLing().EndDownload();
+    GiveBackModemHold(&kDownloadHolder);
 }

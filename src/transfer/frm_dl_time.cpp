@@ -56,12 +56,14 @@ FrmDLTime::FrmDLTime() : platform::Form("frmDLTime") {
 
 void FrmDLTime::ShowHoldingLink() {
     holdsLink_ = true;
+    TakeModemHold(this);
     Show();
 }
 
-// The window stays loaded, hidden, and holds the modem until the download has started.
+// The window stays loaded, hidden, and holds the modem until the download has started. Pressed while
+// another exchange runs (a wait of its own lets window events run), the download would cross it.
 void FrmDLTime::Command1_Click() {
-    if (!holdsLink_ || !isVisible()) return;
+    if (!holdsLink_ || !isVisible() || ModemBusyBesides(this)) return;
     Hide();
     gDLDownload = true;
     StartDataloggerDownload();
@@ -69,6 +71,7 @@ void FrmDLTime::Command1_Click() {
 
 void FrmDLTime::HandOverLink() {
     holdsLink_ = false;
+    DropModemHold(this);
 }
 
 void FrmDLTime::Command2_Click() {
@@ -80,7 +83,9 @@ void FrmDLTime::reject() {
 }
 
 bool FrmDLTime::Form_Unload() {
-    if (std::exchange(holdsLink_, false)) GoOnline();
+    if (!std::exchange(holdsLink_, false)) return false;
+    GoOnline();
+    GiveBackModemHold(this);
     return false;
 }
 

@@ -21,9 +21,11 @@ class FrmDLTime : public platform::Form {
     QPushButton* Command1 = nullptr;  // Continue
     QPushButton* Command2 = nullptr;  // Cancel
 
-    // Shown for a download: the modem is held in command mode until the window hands it on or closes.
+    // Shown for a download: the window holds the modem (link/conversation.h) in command mode until it hands
+    // it on or closes; nothing else talks to the modem meanwhile.
     void ShowHoldingLink();
-    // The download has started and holds the modem now: closing the window leaves the link alone.
+    // The download has started and holds the modem now (or the run ends): closing the window leaves the
+    // link alone.
     void HandOverLink();
 
     void Command1_Click();

@@ -134,4 +134,63 @@ TEST_F(Conversation, AHeldCloseOfTheMainWindowRunsLastAndEndsTheProgram) {
     EXPECT_EQ(order, (Lines{"window closed", "exit warning"}));
 }
 
+// A hold between waits: the modem is busy while any is on, what was asked for meanwhile runs when the last
+// is given back, and a holder's own next step is told apart from someone else's.
+TEST_F(Conversation, AHoldKeepsTheModemUntilItsHolderGivesItBack) {
+    const char download = 0;
+    const char window = 0;
+    std::vector<std::string> order;
+    TakeModemHold(&download);
+    TakeModemHold(&download);  // taken twice, still one hold
+    EXPECT_TRUE(ModemBusy());
+    EXPECT_TRUE(ModemHoldOn());
+    EXPECT_FALSE(TalkToModem([&] { order.push_back("exchange"); }));
+    EXPECT_TRUE(HoldWhileModemBusy([&] { order.push_back("cancel"); }));
+    EXPECT_TRUE(HeldActionsPending());
+    EXPECT_FALSE(ModemBusyBesides(&download));
+    EXPECT_TRUE(ModemBusyBesides(&window));
+
+    TakeModemHold(&window);
+    EXPECT_TRUE(ModemBusyBesides(&download));
+    GiveBackModemHold(&window);
+    GiveBackModemHold(&window);  // given back twice: the download's hold stays
+    EXPECT_TRUE(ModemHoldOn());
+    EXPECT_TRUE(order.empty());
+    {
+        const WaitRunning someonesWait;
+        EXPECT_TRUE(ModemBusyBesides(&download));
+    }
+    GiveBackModemHold(&download);
+    EXPECT_FALSE(ModemBusy());
+    EXPECT_FALSE(HeldActionsPending());
+    EXPECT_EQ(order, Lines{"cancel"});
+}
+
+// The end of the run drops a hold without carrying out what it held: the close unloads every window itself.
+TEST_F(Conversation, ADroppedHoldCarriesOutNothing) {
+    const char download = 0;
+    int ran = 0;
+    TakeModemHold(&download);
+    EXPECT_TRUE(HoldWhileModemBusy([&] { ++ran; }));
+    DropModemHold(&download);
+    EXPECT_FALSE(ModemHoldOn());
+    EXPECT_EQ(ran, 0);
+}
+
+// A hold does not keep the main window's close waiting: the close ends a download (which may run for hours)
+// and the time window itself.
+TEST_F(Conversation, AHoldDoesNotKeepTheMainWindowsCloseWaiting) {
+    const char download = 0;
+    gConfigTarget = 0;  // no exit warning
+    frmMain();
+    TakeModemHold(&download);
+    EXPECT_FALSE(HoldCloseDuringOperation());
+    {
+        const WaitRunning waiting;
+        EXPECT_TRUE(HoldCloseDuringOperation());
+    }
+    EXPECT_THROW(CarryOutHeldActions(), platform::ProgramEnded);
+    EXPECT_FALSE(frmMainLoaded());
+}
+
 }  // namespace

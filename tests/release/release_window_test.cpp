@@ -20,6 +20,7 @@
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "platform/dialogs.h"
+#include "platform/program_end.h"
 #include "release/frm_release.h"
 #include "release/frm_release_confirm.h"
 #include "shell/frm_main.h"
@@ -428,6 +429,36 @@ TEST_F(ReleaseWindow, CancelDuringAnotherExchangesWaitClosesAfterIt) {
     EXPECT_TRUE(menusOn());
 }
 
+// The Send is one exchange: a close of the main window held during its waits runs when it ends, also when
+// it ends in command mode (a silent unit, or no report within the minute).
+class HeldCloseInSend : public ReleaseWindow {
+  protected:
+    void closeDuringSend(modemsim::RemoteUnit& unit) {
+        skipConfirmation();
+        gConfigTarget = 0;  // no exit warning
+        unit.releaseCode = 4711;
+        ShowReleaseDialog();
+        frmRelease().txtCode->setText(kCode);
+        clock.after(2.0, [] { frmMain().close(); });
+        EXPECT_THROW(frmRelease().cmdSend_Click(), platform::ProgramEnded);
+        EXPECT_FALSE(frmMainLoaded());
+        EXPECT_FALSE(frmReleaseLoaded());
+        EXPECT_EQ(modem.transcript().events().back().kind, modemsim::TranscriptEvent::Kind::PortClose);
+    }
+};
+
+TEST_F(HeldCloseInSend, ASilentUnit) {
+    modemsim::RemoteUnit& unit = addressUnit(UnitType::Release);
+    unit.silent = true;
+    closeDuringSend(unit);
+}
+
+TEST_F(HeldCloseInSend, NoReportWithinTheMinute) {
+    modemsim::RemoteUnit& unit = addressUnit(UnitType::Release);
+    unit.confirmAfter = 100;
+    closeDuringSend(unit);
+}
+
 // A second Send after an unanswered one: the modem is still in command mode, where a second escape would be
 // taken as the start of the next command line.
 TEST_F(ReleaseWindow, ASecondSendAfterNoAnswerSendsNoSecondEscape) {
@@ -615,6 +646,34 @@ TEST_F(BurnWire, ChecksReachTheModemInCommandModeWhateverModeTheLinkIsIn) {
     EXPECT_TRUE(commandLinesOnLine().empty());
     EXPECT_EQ(sent("ATR7"), 2);
     EXPECT_EQ(lostLocalWindows(), 0);
+}
+
+// Cancel during the window's own check: the window closes as soon as that check has ended, while the
+// Send's exchange still waits for the wire.
+TEST_F(BurnWire, CancelDuringACheckClosesTheWindowOnceTheCheckHasEnded) {
+    addressUnit(UnitType::BurnWire).burnAfter = -1;
+    bool loadedAfterCheck = true;
+    sendAndWait([&](FrmRelease& w) {
+        clock.advance(1);
+        clock.after(1.0, [&w] { w.cmdCancel->click(); });  // inside the range wait
+        w.cmdRange->click();
+        loadedAfterCheck = frmReleaseLoaded();
+    });
+    EXPECT_FALSE(loadedAfterCheck);
+    EXPECT_TRUE(gOnLine);
+}
+
+// A check pressed inside another check's wait does nothing: the two commands would cross.
+TEST_F(BurnWire, ACheckInsideAnotherChecksWaitDoesNothing) {
+    addressUnit(UnitType::BurnWire).burnAfter = -1;
+    sendAndWait([&](FrmRelease& w) {
+        clock.advance(1);
+        clock.after(1.0, [&w] { w.cmdRange_Click(); });  // inside the status wait
+        w.cmdStatus->click();
+        w.cmdCancel->click();
+    });
+    EXPECT_EQ(sent("ATR7"), 0);
+    EXPECT_TRUE(commandLinesOnLine().empty());
 }
 
 TEST_F(BurnWire, InvalidCodeAndGarbledAnswer) {

@@ -12,8 +12,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "config/frm_config.h"
+#include "link/command_exchange.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "platform/program_end.h"
@@ -163,6 +165,54 @@ TEST_F(HeldClose, TheBreakEndsBeforeTheClose) {
     const auto breaks = modem.transcript().breaks();
     ASSERT_EQ(breaks.size(), 2u);
     EXPECT_FALSE(breaks[1].second);
+    expectEndedInOrder();
+}
+
+// The noise test lets window events run between its sample waits too: a close there is held like any
+// other, so the stream ends before the restore goes out.
+TEST_F(HeldClose, NoiseTestBetweenItsSampleWaits) {
+    start();
+    answerWarning(true);
+    bool closed = false;
+    const auto closeOnce = [&] {
+        if (std::exchange(closed, true)) return;
+        frmMain().close();
+    };
+    const double started = clock.monotonic();
+    clock.onEachDoEvents([&] {
+        if (gNoiseTestOn && clock.monotonic() > started + 2.5 && !AnyWaitRunning()) closeOnce();
+    });
+    clock.after(6.0, [&] { closeOnce(); });  // no moment outside a wait: the close comes inside one
+    const size_t before = mark();
+    EXPECT_THROW(frmMain().mnuDiagNoise_Click(), platform::ProgramEnded);
+    clock.onEachDoEvents({});
+
+    EXPECT_EQ(sentSince(before), (Lines{"ATT2", "ATT1", "ATO", "ATS13=003", "ATS11=000", "AT&W"}));
+    EXPECT_EQ(warningsShown(), 1u);
+    expectEndedInOrder();
+}
+
+// A close held during the register dialog's Set waits for the Set's end, not for the return on line of
+// the contact inside it: the Set still keeps the verbose level chosen for the end of the run, which the
+// close's restore then writes.
+TEST_F(HeldClose, DuringALocalSetThatContactsANewUnitRunsWhenTheSetHasEnded) {
+    start();
+    modem.addRemote(9);
+    frmMain().mnuConfigLocal_Click();
+    FrmConfig& dialog = frmConfig();
+    dialog.UpDown11->setValue(9);  // S14: the partner
+    dialog.cboS13->setListIndex(4);
+    emit dialog.cboS13->activated(4);
+    answerWarning(true);
+    closeAfter(0.3);  // inside the write's wait
+    const size_t before = mark();
+    EXPECT_THROW(dialog.cmdSet_Click(), platform::ProgramEnded);
+
+    EXPECT_EQ(closesAsked(), 1);
+    const Lines sent = sentSince(before);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(Lines(sent.end() - 3, sent.end()), (Lines{"ATS13=004", "ATS11=000", "AT&W"}));
+    EXPECT_EQ(gRemoteId, 9);
     expectEndedInOrder();
 }
 

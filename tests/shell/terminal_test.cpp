@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/shared_state.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -196,6 +199,43 @@ TEST_F(Terminal, OnlyF8ReachesTheWindowsKeyHandler) {
         QCoreApplication::sendEvent(&m, &press);
     }
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kCaution});
+}
+
+// While another exchange holds the modem (its wait, its message box, an operation's hold between waits),
+// neither F8 nor a typed key may reach the port: they would land among that exchange's commands or stream.
+TEST_F(Terminal, F8AndTypedKeysDoNothingWhileTheModemIsBusy) {
+    const char holder = 0;
+    struct Case {
+        const char* what;
+        std::function<void(const std::function<void()>&)> busy;
+    };
+    const Case cases[] = {
+        {"a wait",
+         [](const std::function<void()>& act) {
+             const WaitRunning waiting;
+             act();
+         }},
+        {"a window's exchange", [](const std::function<void()>& act) { TalkToModem(act); }},
+        {"a hold between waits",
+         [&holder](const std::function<void()>& act) {
+             TakeModemHold(&holder);
+             act();
+             DropModemHold(&holder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool chat : {true, false}) {
+            gChatMode = chat;
+            c.busy([this] {
+                frmMain().Form_KeyDown(119, 0);
+                type("ab\r");
+            });
+        }
+        EXPECT_TRUE(dialogs.boxes().empty());
+        EXPECT_EQ(port().written(), "");
+        EXPECT_FALSE(gDiagCommandMode);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <string>
 
+#include "link/conversation.h"
 #include "link/open_files.h"
 #include "modem-sim/replies.h"
 #include "platform/mouse_pointer.h"
@@ -420,6 +421,7 @@ TEST_F(Download, ClosingTheMainWindowKeepsWhatArrivedAndClosesTheFile) {
     EXPECT_FALSE(gDownloadActive);
     EXPECT_FALSE(gDLDownload);
     EXPECT_FALSE(frmDLingLoaded());
+    EXPECT_FALSE(ModemHoldOn());
 }
 
 }  // namespace
@@ -440,6 +442,7 @@ TEST_F(Download, ClosingTheMainWindowClosesTheDataloggerWindowsWithoutGoingOnLin
     EXPECT_FALSE(frmDLTimeLoaded());
     EXPECT_FALSE(frmEmptydataloggerLoaded());
     EXPECT_FALSE(frmDLingLoaded());
+    EXPECT_FALSE(ModemHoldOn());
     EXPECT_EQ(sentSince(before), (Lines{"ATS13=003", "ATS11=000", "AT&W"}));
 }
 

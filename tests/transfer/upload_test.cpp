@@ -12,6 +12,7 @@
 #include "case_name.h"
 #include "link/comm_port.h"
 #include "link/open_files.h"
+#include "link/settings_file.h"
 #include "modem-sim/replies.h"
 #include "platform/program_end.h"
 #include "transfer/common_dialog.h"
@@ -383,6 +384,35 @@ INSTANTIATE_TEST_SUITE_P(Upload, StalledPort,
                                          Stall{"HaltOnceAllAreHandedOver", true, false, 4, kCutOnLink},
                                          Stall{"CloseOnceAllAreHandedOver", true, true, 25, kCutOnLink}),
                          testing_support::CaseName());
+
+// A close held during Halt's escape on a port that does not empty: the abort gives up and sends no escape
+// behind the unsent bytes, and neither may the close's restore. The run ends in order without it, and the
+// user is told the registers were not restored.
+TEST_F(Upload, AfterAnAbortGaveUpOnAStalledPortTheCloseRestoresNothing) {
+    gSavedS13 = "003";
+    gSavedS11 = "000";
+    modem.setReg(8, 25);
+    EXPECT_THROW(send(fileOf(9000),
+                      [this] {
+                          clock.after(1.5, [this] {
+                              serialPorts.cabling.outputStalled = true;
+                              frmUpload().cmdHalt->click();
+                          });
+                          clock.after(2.0, [] { frmMain().close(); });
+                          clock.after(120.0, [this] { serialPorts.cabling.outputStalled = false; });
+                      }),
+                 platform::ProgramEnded);
+    EXPECT_EQ(sentByUpload(), kRegisterReads);
+    EXPECT_EQ(timesSent("+++"), 0);
+    EXPECT_EQ(
+        dialogs.boxTexts(),
+        (Lines{kCutAtModem,
+               "The local modem's registers could not be restored: the serial port did not send what it "
+               "held."}));
+    EXPECT_EQ(std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal"), 0);
+    EXPECT_TRUE(exists(ConfigFilePath().toStdString()));
+    EXPECT_EQ(modem.transcript().events().back().kind, modemsim::TranscriptEvent::Kind::PortClose);
+}
 
 // --- slower than estimated
 

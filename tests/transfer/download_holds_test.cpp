@@ -1,0 +1,141 @@
+// A datalogger download holds the modem from its time window to its end: the release window beside it, F8
+// and the time window's own Continue find the modem as the download keeps it.
+#include <algorithm>
+#include <string>
+
+#include "link/command_exchange.h"
+#include "link/conversation.h"
+#include "modem-sim/remote_unit.h"
+#include "platform/settings_store.h"
+#include "release/frm_release.h"
+#include "transfer/frm_dl_time.h"
+#include "transfer/frm_dling.h"
+#include "transfer_fixture.h"
+
+namespace transfer_test {
+namespace {
+
+constexpr int kLogBytes = 20000;
+
+// An acoustic release, unit 7, with a full datalogger, and the release window open beside the main window
+// with the confirmation switched off.
+class DownloadBesideRelease : public TransferOnSim {
+  protected:
+    DownloadBesideRelease() {
+        modemsim::RemoteUnit& release = useRemote(7, modemsim::UnitType::Release);
+        release.releaseCode = 12345;
+        release.log(binaryBytes(kLogBytes));
+        gRemoteIsRelease = true;
+        platform::SaveSetting("KestrovinPC", "NoShows", "frmReleaseConfirm", "1");
+        ShowReleaseDialog();
+    }
+
+    void showTimeWindow() {
+        main().mnuDataloggerDownload->trigger();
+        ASSERT_TRUE(frmDLTimeLoaded() && frmDLTime().isVisible());
+    }
+    void startDownload() {
+        showTimeWindow();
+        fileDialogs.choose(path("unit7.log"));
+        frmDLTime().Command1_Click();
+        ASSERT_TRUE(gDownloadActive);
+    }
+    void pressSend(const char* code) {
+        frmRelease().txtCode->setText(code);
+        frmRelease().cmdSend_Click();
+    }
+    long releaseCommands() const { return timesSent("AT$R7,12345") + timesSent("AT$R7,999"); }
+    void expectDownloadedWhole() {
+        EXPECT_EQ(fileBytes(path("unit7.log")), binaryBytes(kLogBytes));
+        EXPECT_EQ(dialogs.boxTexts(), (Lines{"Download Complete"}));
+        EXPECT_FALSE(gDownloadActive);
+        EXPECT_FALSE(ModemHoldOn());
+        EXPECT_EQ(linkState(), "ON LINE");
+        EXPECT_TRUE(commandLinesOnLine().empty());
+    }
+};
+
+// Nothing else may start while the download runs: the release window's buttons do nothing, and the stream
+// reaches the file whole.
+TEST_F(DownloadBesideRelease, TheReleaseWindowsButtonsDoNothingDuringTheDownload) {
+    startDownload();
+    run(5);
+    const size_t before = mark();
+    pressSend("12345");
+    frmRelease().cmdRange_Click();
+    frmRelease().cmdStatus_Click();
+    EXPECT_EQ(sentSince(before), Lines{});
+    EXPECT_TRUE(frmRelease().cmdSend->isEnabled());
+    run(400);
+    expectDownloadedWhole();
+    EXPECT_EQ(releaseCommands(), 0);
+}
+
+// While the time window holds the modem for its Continue, Send does nothing, right code or wrong: a wrong
+// code's exchange would end on line, and a right one's wait would let Continue cross it.
+TEST_F(DownloadBesideRelease, SendWhileTheTimeWindowHoldsTheModemDoesNothing) {
+    for (const char* code : {"999", "12345"}) {
+        SCOPED_TRACE(code);
+        showTimeWindow();
+        pressSend(code);
+        EXPECT_EQ(releaseCommands(), 0);
+        EXPECT_FALSE(modem.onLine());
+        frmDLTime().Command2_Click();
+        EXPECT_TRUE(gOnLine);
+    }
+    showTimeWindow();
+    clock.after(1.0, [this] {
+        fileDialogs.choose(path("unit7.log"));
+        frmDLTime().Command1_Click();
+    });
+    pressSend("12345");
+    run(400);
+    expectDownloadedWhole();
+    EXPECT_EQ(releaseCommands(), 0);
+    EXPECT_EQ(std::count(dialogs.modals().begin(), dialogs.modals().end(), "frmNoLocal"), 0);
+}
+
+TEST_F(DownloadBesideRelease, F8DuringTheDownloadDoesNothing) {
+    startDownload();
+    run(5);
+    const int escapes = escapesSent();
+    main().Form_KeyDown(119, 0);
+    main().Form_KeyDown(119, 0);
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(escapesSent(), escapes);
+    EXPECT_FALSE(gDiagCommandMode);
+    EXPECT_FALSE(main().mnuDatalogger->isEnabled());
+    run(400);
+    expectDownloadedWhole();
+}
+
+// Continue pressed inside another exchange's wait: the download would cross that exchange.
+TEST_F(DownloadBesideRelease, ContinueInsideAnotherWaitDoesNothing) {
+    showTimeWindow();
+    const size_t before = mark();
+    clock.after(0.5, [] { frmDLTime().Command1_Click(); });
+    {
+        const WaitRunning someoneElsesWait;
+        DelaySeconds(1.0f);
+    }
+    EXPECT_EQ(sentSince(before), Lines{});
+    EXPECT_TRUE(frmDLTime().isVisible());
+    EXPECT_FALSE(gDownloadActive);
+}
+
+// Another window's exchange may have ended on line while the time window stood open: Continue takes the
+// modem back to command mode before "at$bt", which on line would go to the unit as data.
+TEST_F(DownloadBesideRelease, ContinueReachesTheModemInCommandMode) {
+    showTimeWindow();
+    GoOnline();
+    ASSERT_TRUE(modem.onLine());
+    fileDialogs.choose(path("unit7.log"));
+    frmDLTime().Command1_Click();
+    EXPECT_FALSE(modem.onLine());
+    EXPECT_EQ(sent().back(), "at$bt7");
+    run(400);
+    expectDownloadedWhole();
+}
+
+}  // namespace
+}  // namespace transfer_test
