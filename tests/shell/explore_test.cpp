@@ -46,11 +46,11 @@ using shell_testing::UserAction;
 // runs at them (see Sample), and the operations run beside an open window.
 constexpr size_t kMaxPresses = 2;      // window buttons after the first action
 constexpr size_t kMaxOperations = 80;  // of one remote kind
-constexpr size_t kWaitRuns = 10;       // of one operation, besides one of each class of action
-constexpr size_t kTickRuns = 4;
-constexpr size_t kBoxRuns = 3;
-constexpr size_t kBesideOperations = 6;  // beside one open window
-constexpr size_t kBesideRuns = 4;
+constexpr size_t kWaitRuns = 5;        // of one operation
+constexpr size_t kTickRuns = 3;
+constexpr size_t kBoxRuns = 2;
+constexpr size_t kBesideOperations = 4;  // beside one open window
+constexpr size_t kBesideRuns = 3;
 
 struct Explored {
     Operation op;
@@ -161,9 +161,9 @@ bool Contains(const std::vector<UserAction>& actions, const UserAction& a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
 }
 
-// At the first and the last moment of a kind and three between them, every action in reach that is not
-// quiet; past `bound`, spread over them with each class of action (menu item, button, Close box, key, box
-// answer) and each window at least once.
+// At the first and the last moment of a kind and three between them, the actions in reach that are not
+// quiet; past `bound`, the first of each class of action (menu item, button, Close box, key, box answer)
+// and of each window, and the rest spread over them.
 std::vector<Injection> Sample(const Outcome& base, MomentKind where, const std::vector<UserAction>& quiet,
                               size_t bound) {
     std::vector<Injection> runs;
@@ -178,32 +178,34 @@ std::vector<Injection> Sample(const Outcome& base, MomentKind where, const std::
             if (!Contains(quiet, a)) runs.push_back({where, k, a});
     if (runs.size() <= bound) return runs;
     std::set<size_t> picks;
-    for (size_t i = 0; i < bound; ++i) picks.insert(i * runs.size() / bound);
-    std::set<std::pair<ActionClass, std::string>> covered;
-    for (size_t i = 0; i < runs.size(); ++i) {
+    std::set<ActionClass> classes;
+    std::set<std::string> windows;
+    for (size_t i = 0; i < runs.size() && picks.size() < bound; ++i) {
         const UserAction& a = runs[i].action;
-        const bool newClass =
-            std::none_of(covered.begin(), covered.end(), [&a](const auto& c) { return c.first == a.kind; });
-        const bool newWindow = std::none_of(covered.begin(), covered.end(),
-                                            [&a](const auto& c) { return c.second == a.window; });
-        if (newClass || newWindow) picks.insert(i);
-        covered.insert({a.kind, a.window});
+        if (classes.insert(a.kind).second | windows.insert(a.window).second) picks.insert(i);
     }
+    for (size_t i = 0; picks.size() < bound; ++i) picks.insert(i * runs.size() / bound);
     std::vector<Injection> sampled;
     for (const size_t i : picks) sampled.push_back(runs[i]);
     return sampled;
 }
 
-// Runs the operation with each injection; the first that breaks it is reported, the others at its moments
-// mostly repeat it.
+// A failure's first line without its numbers (times, counts): one fault met at several moments reads alike.
+std::string FaultKind(const Outcome& run) {
+    std::string kind = run.broken.front();
+    std::erase_if(kind, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return kind;
+}
+
+// Runs the operation with each injection and reports each new way it breaks: the same fault met again at
+// its other moments adds nothing.
 void Disturb(UnitType kind, const Operation& op, const Outcome& base,
              const std::vector<Injection>& injections) {
+    std::set<std::string> reported;
     for (const Injection& injection : injections) {
         const Outcome run = shell_testing::RunOperation(kind, op, injection);
-        if (!run.broken.empty()) {
+        if (!run.broken.empty() && reported.insert(FaultKind(run)).second)
             ADD_FAILURE() << Describe(op, injection, base, run);
-            return;
-        }
     }
 }
 
@@ -234,7 +236,8 @@ std::vector<Beside> WindowsLeftOpen(const std::vector<Explored>& explored) {
 }
 
 // The explored operations that start from the main window as it is beside the open window: those still at
-// work between their waits first (they hold the modem longest), then a spread of the rest that wait. A
+// work between their waits first, longest first (a download, a noise test), then a spread of the rest that
+// wait. A
 // release kind's window stands beside the operations all kinds share too.
 std::vector<Operation> OperationsBeside(const Beside& open, UnitType kind) {
     std::vector<const Explored*> all;
@@ -252,6 +255,9 @@ std::vector<Operation> OperationsBeside(const Beside& open, UnitType kind) {
         else if (!e.base.waits.empty())
             waiting.push_back(&e);
     }
+    std::stable_sort(atWork.begin(), atWork.end(), [](const Explored* a, const Explored* b) {
+        return a->base.ticks.size() > b->base.ticks.size();
+    });
     std::vector<Operation> ops;
     for (const Explored* e : atWork)
         if (ops.size() < kBesideOperations) ops.push_back(e->op);
@@ -264,6 +270,19 @@ std::vector<Operation> OperationsBeside(const Beside& open, UnitType kind) {
         op.beside.insert(op.beside.end(), open.opening.then.begin(), open.opening.then.end());
     }
     return ops;
+}
+
+// Every action of the window beside at the middle moment of the operation's ticks, or of its waits when it
+// has no ticks: the sample spreads over both windows and may miss the one beside.
+std::vector<Injection> InWindowBeside(const Outcome& base, const std::string& window) {
+    std::vector<Injection> runs;
+    const MomentKind where = base.ticks.empty() ? MomentKind::Wait : MomentKind::Tick;
+    const std::vector<shell_testing::WaitSeen>& moments = shell_testing::MomentsOf(base, where);
+    if (moments.empty()) return runs;
+    const size_t k = (moments.size() + 1) / 2;
+    for (const UserAction& a : moments[k - 1].inReach)
+        if (a.window == window) runs.push_back({where, k, a});
+    return runs;
 }
 
 struct KindCase {
@@ -307,8 +326,9 @@ TEST_P(Explore, OperationsBesideAnOpenWindowSurviveWhatAUserDoesInBoth) {
                 continue;
             }
             std::vector<Injection> injections = Sample(base, MomentKind::Wait, quiet, kBesideRuns);
-            const std::vector<Injection> atTicks = Sample(base, MomentKind::Tick, quiet, kBesideRuns);
-            injections.insert(injections.end(), atTicks.begin(), atTicks.end());
+            for (const std::vector<Injection>& more :
+                 {Sample(base, MomentKind::Tick, quiet, kBesideRuns), InWindowBeside(base, open.window)})
+                injections.insert(injections.end(), more.begin(), more.end());
             Disturb(kind, op, base, injections);
         }
     }

@@ -62,6 +62,11 @@ const std::map<std::string, std::function<void()>> kTyped = {
      }},
 };
 
+void TypeBefore(const UserAction& action) {
+    const auto typed = kTyped.find(action.window);
+    if (typed != kTyped.end() && action.kind == ActionClass::Button) typed->second();
+}
+
 // The buttons that stop an operation that runs until the user stops it.
 const std::set<std::string> kStopButtons = {"Halt", "Halt Test", "Halt Transfer", "Stop Ping", "Abort"};
 
@@ -250,8 +255,7 @@ class OperationRun {
     bool press(const UserAction& action) {
         shownBefore_.clear();
         for (const platform::Form* w : WindowsInReach({})) shownBefore_.insert(w->formName());
-        const auto typed = kTyped.find(action.window);
-        if (typed != kTyped.end() && action.kind == ActionClass::Button) typed->second();
+        TypeBefore(action);
         const bool reached = act(action, " is not in reach");
         for (platform::Form* w : WindowsInReach(modal_))
             if (std::find(modal_.begin(), modal_.end(), w) == modal_.end()) noteWindow(*w);
@@ -347,7 +351,9 @@ class OperationRun {
         std::vector<WaitSeen>& seen = moments(kind);
         seen.push_back({program_.clock.monotonic(), after.empty() ? lastHostLine() : after, phase_,
                         undisturbed() ? ActionsInReach(modal_) : std::vector<UserAction>{}});
-        if (chosen(kind)) act(injection_->action, " is not in reach at this moment");
+        if (!chosen(kind)) return;
+        TypeBefore(injection_->action);
+        act(injection_->action, " is not in reach at this moment");
     }
     bool chosen(MomentKind kind) {
         if (!injection_ || injected_ || injection_->where != kind ||
