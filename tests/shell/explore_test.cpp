@@ -1,10 +1,15 @@
 // An exploring test over the whole program. Every operation a user can start in the started program (an
 // enabled menu item or button of the main window, then the buttons of the windows it opens) runs once
-// undisturbed, to count its waits; then, at sampled waits, a user acts as they could at that moment (a menu
-// item, a button or a Close box in reach) and everything runs to its end. After each run the link must have
-// held: the modem got no command line while on line and no escape while in command mode, no register write
-// is left unstored, the program ended only through the user's close, and the main window is on line and
-// usable again. A failure names the remote kind, the operation, the wait, the action and the transcript.
+// undisturbed, to find its moments: its waits, the ticks of the timers while it is still at work outside a
+// wait (a download streaming in, a noise test between its samples, a window holding command mode), and its
+// message boxes. Then, at sampled moments, a user acts as they could then (a menu item, a button or a Close
+// box in reach, F8 or a command typed into the input line; in a box, either answer after reading it a
+// while) and everything runs to its end. The operations are also run beside each window another operation
+// leaves open, with the user acting in both windows. After each run the link must have held: the modem got
+// no command line while on line and no escape while in command mode, no register write is left unstored,
+// the program ended only through the user's close, the main window is on line and usable again, and
+// nothing is left behind (a window the user closed, a hold of the modem, a held action or close). A failure
+// names the remote kind, the operation, the moment, the action and the transcript.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
 #include "operation_run.h"
@@ -14,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -30,16 +36,21 @@ namespace {
 using modemsim::UnitType;
 using shell_testing::ActionClass;
 using shell_testing::Injection;
+using shell_testing::MomentKind;
 using shell_testing::Operation;
 using shell_testing::Outcome;
 using shell_testing::UserAction;
 
-// The bounds that keep the three kinds within half a minute under the sanitizers, a few hundred runs of a
-// freshly started program: the operations' depth and number, and the disturbed runs of each (at most five of
-// its waits, see Sample).
+// The bounds that keep the exploring test within a minute under the sanitizers, some hundreds of runs of a
+// freshly started program: the operations' depth and number, the moments sampled in each and the disturbed
+// runs at them (see Sample), and the operations run beside an open window.
 constexpr size_t kMaxPresses = 2;      // window buttons after the first action
 constexpr size_t kMaxOperations = 80;  // of one remote kind
-constexpr size_t kMaxActionRuns = 10;  // of one operation, besides one of each class of action
+constexpr size_t kWaitRuns = 5;        // of one operation
+constexpr size_t kTickRuns = 3;
+constexpr size_t kBoxRuns = 2;
+constexpr size_t kBesideOperations = 4;  // beside one open window
+constexpr size_t kBesideRuns = 3;
 
 struct Explored {
     Operation op;
@@ -51,7 +62,8 @@ std::vector<Operation> OperationsAtStart(UnitType kind) {
     const shell_testing::ProgramRun program(kind);
     std::vector<Operation> ops;
     for (const UserAction& a : shell_testing::ActionsInReach({}))
-        if (a.window == "frmMain" && a.kind != ActionClass::Close) ops.push_back({a, {}});
+        if (a.window == "frmMain" && (a.kind == ActionClass::MenuItem || a.kind == ActionClass::Button))
+            ops.push_back({{}, a, {}});
     return ops;
 }
 
@@ -83,14 +95,29 @@ std::vector<Operation> Extensions(const Operation& op, const Outcome& base) {
     return more;
 }
 
+const char* MomentName(MomentKind kind) {
+    switch (kind) {
+        case MomentKind::Tick:
+            return "tick";
+        case MomentKind::Box:
+            return "box";
+        case MomentKind::Wait:
+            break;
+    }
+    return "wait";
+}
+
 std::string Describe(const Operation& op, const std::optional<Injection>& injection, const Outcome& base,
                      const Outcome& run) {
     std::ostringstream text;
     text << "operation: " << op.text() << "\n";
     if (injection) {
-        const shell_testing::WaitSeen& w = base.waits[injection->wait - 1];
-        text << "wait " << injection->wait << " of " << base.waits.size() << " (" << w.time << " s, after \""
-             << w.after << "\"" << (w.phase.empty() ? "" : ", " + w.phase) << ")\n"
+        const std::vector<shell_testing::WaitSeen>& moments =
+            shell_testing::MomentsOf(base, injection->where);
+        const shell_testing::WaitSeen& w = moments[injection->index - 1];
+        text << MomentName(injection->where) << " " << injection->index << " of " << moments.size() << " ("
+             << w.time << " s, after \"" << w.after << "\"" << (w.phase.empty() ? "" : ", " + w.phase)
+             << ")\n"
              << "action: " << injection->action.text() << "\n";
     } else {
         text << "undisturbed\n";
@@ -101,7 +128,7 @@ std::string Describe(const Operation& op, const std::optional<Injection>& inject
     return text.str();
 }
 
-// Every operation undisturbed, breadth first: its waits, and the windows that lead to further operations.
+// Every operation undisturbed, breadth first: its moments, and the windows that lead to further operations.
 // One that fails undisturbed is reported here and not disturbed.
 std::vector<Explored> RunUndisturbed(UnitType kind) {
     std::deque<Operation> todo;
@@ -126,33 +153,136 @@ std::vector<Explored> RunUndisturbed(UnitType kind) {
 std::vector<UserAction> Quiet(const std::vector<Explored>& explored) {
     std::vector<UserAction> quiet;
     for (const Explored& e : explored)
-        if (e.op.then.empty() && e.base.waits.empty()) quiet.push_back(e.op.first);
+        if (e.op.then.empty() && e.base.waits.empty() && e.base.ticks.empty()) quiet.push_back(e.op.first);
     return quiet;
 }
 
-// At the first and the last wait and three between them, every action in reach that is not quiet; past the
-// bound, spread over them with each class of action (menu item, button, Close box) at least once.
-std::vector<Injection> Sample(const Outcome& base, const std::vector<UserAction>& quiet) {
+bool Contains(const std::vector<UserAction>& actions, const UserAction& a) {
+    return std::find(actions.begin(), actions.end(), a) != actions.end();
+}
+
+// At the first and the last moment of a kind and three between them, the actions in reach that are not
+// quiet; past `bound`, the first of each class of action (menu item, button, Close box, key, box answer)
+// and of each window, and the rest spread over them.
+std::vector<Injection> Sample(const Outcome& base, MomentKind where, const std::vector<UserAction>& quiet,
+                              size_t bound) {
     std::vector<Injection> runs;
-    const size_t n = base.waits.size();
+    const std::vector<shell_testing::WaitSeen>& moments = shell_testing::MomentsOf(base, where);
+    const size_t n = moments.size();
     if (n == 0) return runs;
-    std::vector<size_t> waits;
-    for (size_t quarter = 0; quarter <= 4; ++quarter) waits.push_back(1 + quarter * (n - 1) / 4);
-    waits.erase(std::unique(waits.begin(), waits.end()), waits.end());
-    for (const size_t k : waits)
-        for (const UserAction& a : base.waits[k - 1].inReach)
-            if (std::find(quiet.begin(), quiet.end(), a) == quiet.end()) runs.push_back({k, a});
-    if (runs.size() <= kMaxActionRuns) return runs;
+    std::vector<size_t> picked;
+    for (size_t quarter = 0; quarter <= 4; ++quarter) picked.push_back(1 + quarter * (n - 1) / 4);
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    for (const size_t k : picked)
+        for (const UserAction& a : moments[k - 1].inReach)
+            if (!Contains(quiet, a)) runs.push_back({where, k, a});
+    if (runs.size() <= bound) return runs;
     std::set<size_t> picks;
-    for (size_t i = 0; i < kMaxActionRuns; ++i) picks.insert(i * runs.size() / kMaxActionRuns);
-    for (const ActionClass c : {ActionClass::MenuItem, ActionClass::Button, ActionClass::Close}) {
-        const auto first =
-            std::find_if(runs.begin(), runs.end(), [c](const Injection& r) { return r.action.kind == c; });
-        if (first != runs.end()) picks.insert(static_cast<size_t>(first - runs.begin()));
+    std::set<ActionClass> classes;
+    std::set<std::string> windows;
+    for (size_t i = 0; i < runs.size() && picks.size() < bound; ++i) {
+        const UserAction& a = runs[i].action;
+        if (classes.insert(a.kind).second | windows.insert(a.window).second) picks.insert(i);
     }
+    for (size_t i = 0; picks.size() < bound; ++i) picks.insert(i * runs.size() / bound);
     std::vector<Injection> sampled;
     for (const size_t i : picks) sampled.push_back(runs[i]);
     return sampled;
+}
+
+// A failure's first line without its numbers (times, counts): one fault met at several moments reads alike.
+std::string FaultKind(const Outcome& run) {
+    std::string kind = run.broken.front();
+    std::erase_if(kind, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return kind;
+}
+
+// Runs the operation with each injection and reports each new way it breaks: the same fault met again at
+// its other moments adds nothing.
+void Disturb(UnitType kind, const Operation& op, const Outcome& base,
+             const std::vector<Injection>& injections) {
+    std::set<std::string> reported;
+    for (const Injection& injection : injections) {
+        const Outcome run = shell_testing::RunOperation(kind, op, injection);
+        if (!run.broken.empty() && reported.insert(FaultKind(run)).second)
+            ADD_FAILURE() << Describe(op, injection, base, run);
+    }
+}
+
+// The undisturbed exploration of one kind, shared by the cases of that kind in one test program.
+const std::vector<Explored>& ExploredOf(UnitType kind) {
+    static std::map<UnitType, std::vector<Explored>> explored;
+    const auto found = explored.find(kind);
+    if (found != explored.end()) return found->second;
+    return explored.emplace(kind, RunUndisturbed(kind)).first->second;
+}
+
+// For each window an operation leaves open beside the main window, the first operation that does: its
+// presses, and what the main window then offers.
+struct Beside {
+    std::string window;
+    Operation opening;
+    std::vector<UserAction> inReach;
+};
+
+std::vector<Beside> WindowsLeftOpen(const std::vector<Explored>& explored) {
+    std::vector<Beside> beside;
+    for (const auto& [op, base] : explored)
+        for (const std::string& window : base.leftOpen)
+            if (std::none_of(beside.begin(), beside.end(),
+                             [&window](const Beside& b) { return b.window == window; }))
+                beside.push_back({window, op, base.inReachAfter});
+    return beside;
+}
+
+// The explored operations that start from the main window as it is beside the open window: those still at
+// work between their waits first, longest first (a download, a noise test), then a spread of the rest that
+// wait. A
+// release kind's window stands beside the operations all kinds share too.
+std::vector<Operation> OperationsBeside(const Beside& open, UnitType kind) {
+    std::vector<const Explored*> all;
+    for (const UnitType from : {kind, UnitType::Modem}) {
+        for (const Explored& e : ExploredOf(from)) all.push_back(&e);
+        if (kind == UnitType::Modem) break;
+    }
+    std::vector<const Explored*> atWork;
+    std::vector<const Explored*> waiting;
+    for (const Explored* each : all) {
+        const Explored& e = *each;
+        if (e.op.first.window != "frmMain" || !Contains(open.inReach, e.op.first)) continue;
+        if (!e.base.ticks.empty())
+            atWork.push_back(&e);
+        else if (!e.base.waits.empty())
+            waiting.push_back(&e);
+    }
+    std::stable_sort(atWork.begin(), atWork.end(), [](const Explored* a, const Explored* b) {
+        return a->base.ticks.size() > b->base.ticks.size();
+    });
+    std::vector<Operation> ops;
+    for (const Explored* e : atWork)
+        if (ops.size() < kBesideOperations) ops.push_back(e->op);
+    const size_t left = kBesideOperations - std::min(ops.size(), kBesideOperations);
+    for (size_t i = 0; i < left && i < waiting.size(); ++i)
+        ops.push_back(waiting[i * waiting.size() / left]->op);
+    for (Operation& op : ops) {
+        op.beside = open.opening.beside;
+        op.beside.push_back(open.opening.first);
+        op.beside.insert(op.beside.end(), open.opening.then.begin(), open.opening.then.end());
+    }
+    return ops;
+}
+
+// Every action of the window beside at the middle moment of the operation's ticks, or of its waits when it
+// has no ticks: the sample spreads over both windows and may miss the one beside.
+std::vector<Injection> InWindowBeside(const Outcome& base, const std::string& window) {
+    std::vector<Injection> runs;
+    const MomentKind where = base.ticks.empty() ? MomentKind::Wait : MomentKind::Tick;
+    const std::vector<shell_testing::WaitSeen>& moments = shell_testing::MomentsOf(base, where);
+    if (moments.empty()) return runs;
+    const size_t k = (moments.size() + 1) / 2;
+    for (const UserAction& a : moments[k - 1].inReach)
+        if (a.window == window) runs.push_back({where, k, a});
+    return runs;
 }
 
 struct KindCase {
@@ -167,17 +297,39 @@ void PrintTo(const KindCase& c, std::ostream* os) {
 class Explore : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Explore, EveryOperationSurvivesWhatAUserDoesInItsWaits) {
-    const UnitType kind = GetParam().kind;
-    const std::vector<Explored> explored = RunUndisturbed(kind);
+    const std::vector<Explored>& explored = ExploredOf(GetParam().kind);
+    const std::vector<UserAction> quiet = Quiet(explored);
+    for (const auto& [op, base] : explored)
+        Disturb(GetParam().kind, op, base, Sample(base, MomentKind::Wait, quiet, kWaitRuns));
+}
+
+TEST_P(Explore, EveryOperationSurvivesWhatAUserDoesAtItsTicksAndInItsBoxes) {
+    const std::vector<Explored>& explored = ExploredOf(GetParam().kind);
     const std::vector<UserAction> quiet = Quiet(explored);
     for (const auto& [op, base] : explored) {
-        for (const Injection& injection : Sample(base, quiet)) {
-            const Outcome run = shell_testing::RunOperation(kind, op, injection);
-            if (!run.broken.empty()) {
-                // The first action that breaks the operation; the others at its waits mostly repeat it.
-                ADD_FAILURE() << Describe(op, injection, base, run);
-                break;
+        std::vector<Injection> injections = Sample(base, MomentKind::Tick, quiet, kTickRuns);
+        const std::vector<Injection> inBoxes = Sample(base, MomentKind::Box, quiet, kBoxRuns);
+        injections.insert(injections.end(), inBoxes.begin(), inBoxes.end());
+        Disturb(GetParam().kind, op, base, injections);
+    }
+}
+
+TEST_P(Explore, OperationsBesideAnOpenWindowSurviveWhatAUserDoesInBoth) {
+    const UnitType kind = GetParam().kind;
+    const std::vector<Explored>& explored = ExploredOf(kind);
+    const std::vector<UserAction> quiet = Quiet(explored);
+    for (const Beside& open : WindowsLeftOpen(explored)) {
+        for (const Operation& op : OperationsBeside(open, kind)) {
+            const Outcome base = shell_testing::RunOperation(kind, op, std::nullopt);
+            if (!base.broken.empty()) {
+                ADD_FAILURE() << Describe(op, std::nullopt, base, base);
+                continue;
             }
+            std::vector<Injection> injections = Sample(base, MomentKind::Wait, quiet, kBesideRuns);
+            for (const std::vector<Injection>& more :
+                 {Sample(base, MomentKind::Tick, quiet, kBesideRuns), InWindowBeside(base, open.window)})
+                injections.insert(injections.end(), more.begin(), more.end());
+            Disturb(kind, op, base, injections);
         }
     }
 }

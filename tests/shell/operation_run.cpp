@@ -12,6 +12,7 @@
 
 #include "config/frm_config.h"
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
 #include "platform/controls.h"
@@ -61,11 +62,23 @@ const std::map<std::string, std::function<void()>> kTyped = {
      }},
 };
 
+void TypeBefore(const UserAction& action) {
+    const auto typed = kTyped.find(action.window);
+    if (typed != kTyped.end() && action.kind == ActionClass::Button) typed->second();
+}
+
 // The buttons that stop an operation that runs until the user stops it.
 const std::set<std::string> kStopButtons = {"Halt", "Halt Test", "Halt Transfer", "Stop Ping", "Abort"};
 
 const char* kFileToSend = "explore-send.txt";
 const char* kFileToSave = "explore-saved.txt";
+
+// How long the run lets the timers run after the operation's handler, and the step between two ticks.
+constexpr double kSettleSeconds = 2.0;
+constexpr double kTickSeconds = 0.5;
+// How long a user reads a box before answering it.
+constexpr double kBoxReadSeconds = 3.0;
+constexpr long kDataloggerBytes = 1000;
 
 // Thrown from a wait once a run has gone on too long.
 struct RunBoundReached {};
@@ -94,12 +107,63 @@ void WriteFileToSend() {
         file.write(("Line " + std::to_string(line) + " of the file\r\n").c_str());
 }
 
+template <class AnOutcome>
+auto& MomentsIn(AnOutcome& outcome, MomentKind kind) {
+    switch (kind) {
+        case MomentKind::Tick:
+            return outcome.ticks;
+        case MomentKind::Box:
+            return outcome.boxes;
+        case MomentKind::Wait:
+            break;
+    }
+    return outcome.waits;
+}
+
+// The test's message boxes, with a word for the run before each answer goes back.
+class BoxMoments : public platform::Dialogs {
+  public:
+    using OnBox = std::function<int(const std::string& text, int style, int answer)>;
+    BoxMoments(platform::Dialogs& scripted, OnBox onBox) : scripted_(scripted), onBox_(std::move(onBox)) {}
+
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        return onBox_(text, style, scripted_.messageBox(text, style, title));
+    }
+    void runModal(platform::Form& form) override { scripted_.runModal(form); }
+
+  private:
+    platform::Dialogs& scripted_;
+    OnBox onBox_;
+};
+
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+// Still at work after its handler returned: a download streaming in, a capture or a noise test running, a
+// release waiting for its unit's message, the link held out of on-line mode by an open window, or any hold
+// the conversation's owner knows of.
+bool OperationAtWork() {
+    return ModemHoldOn() || gDownloadActive || gCaptureOn || gNoiseTestOn || gReleasePending || !gOnLine;
+}
+
 class OperationRun {
   public:
     OperationRun(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection)
-        : program_(kind), op_(op), injection_(injection) {
+        : program_(kind),
+          injection_(injection),
+          boxes_(program_.dialogs, [this](const std::string& text, int style, int answer) {
+              return onBox(text, style, answer);
+          }) {
+        steps_ = op.beside;
+        steps_.push_back(op.first);
+        steps_.insert(steps_.end(), op.then.begin(), op.then.end());
+        besideSteps_ = op.beside.size();
         program_.clock.onEachDoEvents([this] { onDoEvents(); });
         program_.dialogs.onAnyModal([this](platform::Form& w) { answerModal(w); });
+        platform::setDialogs(&boxes_);
         program_.fileDialogs.answerEvery([](const platform::FileDialogRequest& request) {
             return request.kind == platform::FileDialogKind::Open ? kFileToSend : kFileToSave;
         });
@@ -107,7 +171,10 @@ class OperationRun {
         drive();
         judge();
     }
-    ~OperationRun() { program_.clock.onEachDoEvents({}); }
+    ~OperationRun() {
+        program_.clock.onEachDoEvents({});
+        platform::setDialogs(&program_.dialogs);
+    }
 
     Outcome outcome;
 
@@ -121,11 +188,17 @@ class OperationRun {
         modalsMark_ = program_.dialogs.modals().size();
         boxesMark_ = program_.dialogs.boxes().size();
         try {
-            if (press(op_.first)) pressOnShownWindows();
+            pressSteps();
             noting_ = false;
-            settle();
-            closeWhatIsLeft();
-            settle();
+            settle(true);
+            for (const platform::Form* w : WindowsInReach({}))
+                if (w->formName() != "frmMain") outcome.leftOpen.push_back(w->formName());
+            if (undisturbed()) outcome.inReachAfter = ActionsInReach(modal_);
+            // Twice: what the first closes may show another window on its way (a result, a held action's).
+            for (int pass = 0; pass < 2; ++pass) {
+                closeWhatIsLeft();
+                settle(false);
+            }
         } catch (const platform::ProgramEnded&) {
             ended_ = true;
         } catch (const RunBoundReached&) {
@@ -134,6 +207,23 @@ class OperationRun {
         }
         // The program's event loop ends with its main window.
         ended_ = ended_ || !frmMainLoaded();
+    }
+
+    // The presses of the operation beside and of the operation itself, each once its window is shown
+    // modelessly (those of a modal window are pressed as it shows, see answerModal).
+    void pressSteps() {
+        while (pressed_ < steps_.size()) {
+            if (pressed_ == besideSteps_) begin();
+            if (!press(steps_[pressed_++])) return;
+        }
+    }
+
+    // The operation itself starts once the one beside has come to rest with its window open.
+    void begin() {
+        if (besideSteps_ > 0) settle(false);
+        counting_ = true;
+        noting_ = true;
+        start_ = program_.clock.monotonic();
     }
 
     // --- acting
@@ -161,41 +251,43 @@ class OperationRun {
         }
     }
 
-    // One of the operation's own actions; the windows it opens are noted as shown after it.
+    // One of the operations' own actions; the windows it opens are noted as shown after it.
     bool press(const UserAction& action) {
         shownBefore_.clear();
         for (const platform::Form* w : WindowsInReach({})) shownBefore_.insert(w->formName());
-        const auto typed = kTyped.find(action.window);
-        if (typed != kTyped.end() && action.kind == ActionClass::Button) typed->second();
+        TypeBefore(action);
         const bool reached = act(action, " is not in reach");
         for (platform::Form* w : WindowsInReach(modal_))
             if (std::find(modal_.begin(), modal_.end(), w) == modal_.end()) noteWindow(*w);
         return reached;
     }
 
-    // Presses the operation's buttons that wait for a window shown modelessly.
-    void pressOnShownWindows() {
-        while (pressed_ < op_.then.size())
-            if (!press(op_.then[pressed_++])) return;
-    }
-
-    // Lets the timers run what the operation left to them (a download ends on the receive tick).
-    void settle() {
+    // Lets the timers run what the operation left to them (a download ends on the receive tick); with
+    // `ticking`, each tick while the operation is still at work is a moment where the user may act.
+    void settle(bool ticking) {
         phase_ = "while the timers run on";
-        guarded("a timer", [this] {
-            program_.clock.advance(2.0);
-            while (gDownloadActive && program_.clock.monotonic() < start_ + kRunBound)
-                program_.clock.advance(1.0);
+        guarded("a timer", [this, ticking] {
+            const double until = program_.clock.monotonic() + kSettleSeconds;
+            while (program_.clock.monotonic() < until ||
+                   (gDownloadActive && program_.clock.monotonic() < start_ + kRunBound)) {
+                program_.clock.advance(kTickSeconds);
+                if (ticking && counting_ && OperationAtWork()) meet(MomentKind::Tick);
+            }
         });
     }
 
-    // The user closes the windows the operation left open.
+    // The user closes the windows the operations left open, and leaves direct command mode as F8 entered
+    // it.
     void closeWhatIsLeft() {
         for (platform::Form* w : WindowsInReach(modal_)) {
             // A window that belongs to one closed before it has gone with it.
             if (w->formName() == "frmMain" || !w->isLoaded() || !w->isVisible()) continue;
             phase_ = "while the run closes " + w->formName() + ", which the operation left open";
             leave(*w);
+        }
+        if (gDiagCommandMode && frmMainLoaded()) {
+            phase_ = "while the run leaves direct command mode";
+            act({ActionClass::Key, "frmMain", "F8"}, " is not in reach");
         }
     }
 
@@ -206,8 +298,7 @@ class OperationRun {
             ~Pop() { stack.pop_back(); }
         } pop{modal_};
         noteWindow(w, true);
-        if (pressed_ < op_.then.size() && op_.then[pressed_].window == w.formName())
-            press(op_.then[pressed_++]);
+        if (pressed_ < steps_.size() && steps_[pressed_].window == w.formName()) press(steps_[pressed_++]);
         if (!w.isLoaded() || !w.isVisible()) return;
         leave(w);
         if (w.isLoaded() && w.isVisible()) {
@@ -247,38 +338,67 @@ class OperationRun {
     // release window waits modally for the burn-wire message).
     void noteWindow(platform::Form& w, bool showingModally = false) {
         if (!undisturbed() || !noting_ || (shownBefore_.count(w.formName()) != 0 && !showingModally)) return;
+        const size_t presses = pressed_ - besideSteps_ - 1;
         for (const WindowSeen& seen : outcome.windows)
-            if (seen.window == w.formName() && seen.afterPresses == pressed_) return;
-        outcome.windows.push_back({pressed_, w.formName(), ButtonsOf(w)});
+            if (seen.window == w.formName() && seen.afterPresses == presses) return;
+        outcome.windows.push_back({presses, w.formName(), ButtonsOf(w)});
     }
 
-    // --- inside every wait: counts the waits, acts at the chosen one, stops what runs on, bounds the run
+    // --- the moments: counted, and the chosen one acted at
 
+    // A moment of the operation: noted with what is in reach, and the injection done at the chosen one.
+    void meet(MomentKind kind, const std::string& after = "") {
+        std::vector<WaitSeen>& seen = moments(kind);
+        seen.push_back({program_.clock.monotonic(), after.empty() ? lastHostLine() : after, phase_,
+                        undisturbed() ? ActionsInReach(modal_) : std::vector<UserAction>{}});
+        if (!chosen(kind)) return;
+        TypeBefore(injection_->action);
+        act(injection_->action, " is not in reach at this moment");
+    }
+    bool chosen(MomentKind kind) {
+        if (!injection_ || injected_ || injection_->where != kind ||
+            injection_->index != moments(kind).size())
+            return false;
+        injected_ = true;
+        return true;
+    }
+    std::vector<WaitSeen>& moments(MomentKind kind) { return MomentsIn(outcome, kind); }
+
+    // Inside every doEvents: counts the waits, acts at the chosen moment, stops what runs on, bounds the run.
+    // One outside any wait is a pass of the operation's own that lets events run between its waits: a tick.
     void onDoEvents() {
+        if (!counting_) return;
         if (!AnyWaitRunning()) {
             inWait_ = false;
+            meet(MomentKind::Tick);
             return;
         }
         const auto& events = program_.modem.transcript().events();
         const size_t hostEventsBefore = hostEvents_;
         for (; eventsCounted_ < events.size(); ++eventsCounted_)
             if (IsHostEvent(events[eventsCounted_])) ++hostEvents_;
-        // A wait is new when none ran at the last call, or the program has sent something since.
-        if (!inWait_ || hostEvents_ != hostEventsBefore) {
-            inWait_ = true;
-            outcome.waits.push_back({program_.clock.monotonic(), lastHostLine(), phase_,
-                                     undisturbed() ? ActionsInReach(modal_) : std::vector<UserAction>{}});
-        }
         const double elapsed = program_.clock.monotonic() - start_;
         if (elapsed > kRunBound) throw RunBoundReached{};
         if (elapsed > kGiveUpAfter && !gaveUp_) {
             gaveUp_ = true;
             giveUp();
         }
-        if (injection_ && !injected_ && outcome.waits.size() == injection_->wait) {
-            injected_ = true;
-            act(injection_->action, " is not in reach at this wait");
+        // A wait is new when none ran at the last call, or the program has sent something since.
+        if (!inWait_ || hostEvents_ != hostEventsBefore) {
+            inWait_ = true;
+            meet(MomentKind::Wait);
         }
+    }
+
+    // A message box: the user may read it a while, the timers running meanwhile as in the box's own event
+    // loop, and give either of its answers.
+    int onBox(const std::string& text, int style, int answer) {
+        if (!counting_) return answer;
+        outcome.boxes.push_back({program_.clock.monotonic(), "box \"" + OneLine(text) + "\"", phase_,
+                                 undisturbed() ? BoxAnswers(style) : std::vector<UserAction>{}});
+        if (!chosen(MomentKind::Box)) return answer;
+        guarded("a timer while a box is up", [this] { program_.clock.advance(kBoxReadSeconds); });
+        return BoxAnswerCode(injection_->action);
     }
 
     std::string lastHostLine() const {
@@ -301,10 +421,7 @@ class OperationRun {
             return;
         }
         judgeUsable();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* form = dynamic_cast<platform::Form*>(w); form && form->isShownModal())
-                outcome.broken.push_back("modal window " + form->formName() + " left open");
-        if (AnyWaitRunning()) outcome.broken.push_back("a wait still runs");
+        judgeLeftBehind();
     }
 
     // Only the user ends the program, and then through its normal close: the registers restored, the settings
@@ -347,17 +464,24 @@ class OperationRun {
         }
     }
 
+    // What the user's closes and the ends of the exchanges must have settled once everything has run: a
+    // window the user closed still shown (its close held and never carried out), a hold of the modem never
+    // given back, an action or close held and never carried out.
+    void judgeLeftBehind() {
+        for (const platform::Form* w : WindowsInReach({}))
+            if (w->formName() != "frmMain")
+                outcome.broken.push_back("window " + w->formName() + " still shown after the user closed it");
+        if (ModemHoldOn()) outcome.broken.push_back("a hold of the modem was never given back");
+        if (HeldActionsPending()) outcome.broken.push_back("a held action or close was never carried out");
+    }
+
     std::string shownSinceStart() const {
         std::string text;
         const auto& modals = program_.dialogs.modals();
         for (size_t i = modalsMark_; i < modals.size(); ++i) text += "  window " + modals[i] + "\n";
         const auto& boxes = program_.dialogs.boxes();
-        for (size_t i = boxesMark_; i < boxes.size(); ++i) {
-            std::string box = boxes[i].text;
-            std::replace_if(
-                box.begin(), box.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            text += "  box \"" + box + "\"\n";
-        }
+        for (size_t i = boxesMark_; i < boxes.size(); ++i)
+            text += "  box \"" + OneLine(boxes[i].text) + "\"\n";
         return text;
     }
 
@@ -371,12 +495,15 @@ class OperationRun {
     }
 
     ProgramRun program_;
-    const Operation& op_;
     const std::optional<Injection>& injection_;
+    BoxMoments boxes_;
+    std::vector<UserAction> steps_;  // the operation beside's presses, then the operation's own
+    size_t besideSteps_ = 0;
     ModalStack modal_;
     std::string phase_;
     size_t pressed_ = 0;
-    bool noting_ = true;
+    bool counting_ = false;  // the operation itself has started: its moments count
+    bool noting_ = false;
     std::set<std::string> shownBefore_;
     double start_ = 0;
     size_t eventsMark_ = 0;
@@ -394,13 +521,24 @@ class OperationRun {
 }  // namespace
 
 std::string Operation::text() const {
-    std::string t = first.text();
+    std::string t;
+    if (!beside.empty()) {
+        t = "beside";
+        for (const UserAction& a : beside) t += " " + a.text();
+        t += ": ";
+    }
+    t += first.text();
     for (const UserAction& a : then) t += " > " + a.text();
     return t;
 }
 
+const std::vector<WaitSeen>& MomentsOf(const Outcome& outcome, MomentKind kind) {
+    return MomentsIn(outcome, kind);
+}
+
 ProgramRun::ProgramRun(modemsim::UnitType kind) {
-    useRemote(7, kind);
+    // A datalogger to download: a few seconds of stream, many ticks of the receive timer.
+    useRemote(7, kind).log(modemsim::sampleLog(kDataloggerBytes));
     start();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // One run of the exploring test: a freshly started program, one operation a user starts (a menu item or a
-// button of the main window, then buttons of the windows it opens), and optionally one more action of the
-// user inside the k-th wait of that operation. Everything then runs to its end: modal windows and message
-// boxes are answered as a user would, the windows the operation leaves open are closed, and what still
-// runs after a minute is stopped. The outcome holds the waits the run met and what it broke.
+// button of the main window, then buttons of the windows it opens), optionally after another operation that
+// left a window of its own open beside the main window, and optionally one more action of the user at one
+// moment of that operation: inside its k-th wait, at its k-th timer tick outside a wait, or at its k-th
+// message box. Everything then runs to its end: modal windows and message boxes are answered as a user
+// would, the windows the operation leaves open are closed, and what still runs after a minute is stopped.
+// The outcome holds the moments the run met and what it broke.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
 #include "started_program.h"
@@ -25,20 +27,29 @@ inline constexpr double kGiveUpAfter = 60.0;
 inline constexpr double kRunBound = 150.0;
 
 struct Operation {
+    // The presses of another operation that leaves a window open beside the main window, run to its rest
+    // first; empty: the operation starts from the program as the start-up left it.
+    std::vector<UserAction> beside;
     UserAction first;              // in the main window
     std::vector<UserAction> then;  // buttons, each pressed once its window is shown
 
     std::string text() const;
 };
 
+// Where a user can act while an operation runs: inside one of its waits; at a tick of the timers outside
+// any wait (the event loop between the operation's steps, or a pass that lets events run between its
+// waits) while the operation is still at work; in a message box it shows.
+enum class MomentKind { Wait, Tick, Box };
+
 struct Injection {
-    size_t wait;  // 1-based, in the order the undisturbed run met them
+    MomentKind where = MomentKind::Wait;
+    size_t index = 0;  // 1-based, in the order the undisturbed run met the moments of that kind
     UserAction action;
 };
 
 struct WaitSeen {
     double time;
-    std::string after;                // the last command line or escape the modem had then
+    std::string after;                // the last command line or escape the modem had then; a box's text
     std::string phase;                // "" in the operation itself, else what the run was doing to end it
     std::vector<UserAction> inReach;  // in the undisturbed run
 };
@@ -52,7 +63,12 @@ struct WindowSeen {
 
 struct Outcome {
     std::vector<WaitSeen> waits;
+    std::vector<WaitSeen> ticks;
+    std::vector<WaitSeen> boxes;
     std::vector<WindowSeen> windows;
+    // The windows besides the main one the operation left shown, and what was in reach then (undisturbed).
+    std::vector<std::string> leftOpen;
+    std::vector<UserAction> inReachAfter;
     std::vector<std::string> broken;  // what the run broke, one line each
     std::string shown;                // the windows and message boxes shown since the operation's start
     std::string transcript;           // the line since the operation's start
@@ -70,6 +86,8 @@ class ProgramRun : public StartedProgram {
     using StartedProgram::fileDialogs;
     using StartedProgram::modem;
 };
+
+const std::vector<WaitSeen>& MomentsOf(const Outcome& outcome, MomentKind kind);
 
 // Runs it; `injection` none: the undisturbed run, which also notes what is in reach at each wait and the
 // windows the operation opens.

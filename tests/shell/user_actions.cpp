@@ -5,11 +5,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
 #include <map>
 
+#include "platform/dialogs.h"
 #include "platform/form.h"
+#include "shell/frm_main.h"
 
 namespace shell_testing {
 namespace {
@@ -59,6 +62,42 @@ std::vector<std::pair<std::string, QPushButton*>> namedButtons(platform::Form& w
     return named;
 }
 
+constexpr int kKeyF8 = 119;  // the key handler's code for F8
+const char* const kF8 = "F8";
+// A command a user types into the input line, with the Return that sends it in chat mode.
+const char* const kTypedCommand = "ATS4?\r";
+
+std::vector<UserAction> keysOf(platform::Form& window) {
+    std::vector<UserAction> keys;
+    if (window.formName() != "frmMain") return keys;
+    // The main window takes F8 whichever of its controls has the focus.
+    keys.push_back({ActionClass::Key, "frmMain", kF8});
+    if (frmMain().txtInput->isEnabled() && frmMain().txtInput->isVisibleTo(&window))
+        keys.push_back({ActionClass::Key, "frmMain", kTypedCommand});
+    return keys;
+}
+
+// The keys reach the handlers the main window's key filters call: F8 its key handler, each typed character
+// the input line's key handler and then, once the line holds it, its change handler.
+void press(const std::string& key) {
+    FrmMain& m = frmMain();
+    if (key == kF8) {
+        m.Form_KeyDown(kKeyF8, 0);
+        return;
+    }
+    for (const char c : key) {
+        int code = static_cast<unsigned char>(c);
+        m.txtInput_KeyPress(code);
+        if (code == 0) continue;
+        {
+            const QSignalBlocker quiet(m.txtInput);
+            m.txtInput->moveCursor(QTextCursor::End);
+            m.txtInput->insertPlainText(c == '\r' ? QStringLiteral("\n") : QString(QChar(c)));
+        }
+        m.txtInput_Change();
+    }
+}
+
 bool inReach(const std::string& windowName, const ModalStack& modal, platform::Form*& window) {
     for (platform::Form* w : WindowsInReach(modal))
         if (w->formName() == windowName) window = w;
@@ -75,6 +114,10 @@ std::string UserAction::text() const {
             return "button " + window + "/" + name;
         case ActionClass::Close:
             return "close " + window;
+        case ActionClass::Key:
+            return name == kF8 ? "key F8" : "keys " + name.substr(0, name.size() - 1) + " and Return";
+        case ActionClass::BoxAnswer:
+            return "box answer " + name;
     }
     return "?";
 }
@@ -110,8 +153,30 @@ std::vector<UserAction> ActionsInReach(const ModalStack& modal) {
         const std::vector<UserAction> buttons = ButtonsOf(*window);
         actions.insert(actions.end(), buttons.begin(), buttons.end());
         if (window->closeBoxEnabled()) actions.push_back({ActionClass::Close, window->formName(), ""});
+        const std::vector<UserAction> keys = keysOf(*window);
+        actions.insert(actions.end(), keys.begin(), keys.end());
     }
     return actions;
+}
+
+std::vector<UserAction> BoxAnswers(int style) {
+    switch (platform::msgButtons(style)) {
+        case platform::MsgButtons::Ok:
+            return {{ActionClass::BoxAnswer, "box", "OK"}};
+        case platform::MsgButtons::OkCancel:
+            return {{ActionClass::BoxAnswer, "box", "OK"}, {ActionClass::BoxAnswer, "box", "Cancel"}};
+        case platform::MsgButtons::YesNo:
+            return {{ActionClass::BoxAnswer, "box", "Yes"}, {ActionClass::BoxAnswer, "box", "No"}};
+    }
+    return {};
+}
+
+int BoxAnswerCode(const UserAction& answer) {
+    static const std::map<std::string, int> codes = {{"OK", platform::vbOK},
+                                                     {"Cancel", platform::vbCancel},
+                                                     {"Yes", platform::vbYes},
+                                                     {"No", platform::vbNo}};
+    return codes.at(answer.name);
 }
 
 bool UseCloseBox(platform::Form& window) {
@@ -145,6 +210,14 @@ bool Perform(const UserAction& action, const ModalStack& modal) {
             return false;
         case ActionClass::Close:
             return UseCloseBox(*window);
+        case ActionClass::Key: {
+            const std::vector<UserAction> keys = keysOf(*window);
+            if (std::find(keys.begin(), keys.end(), action) == keys.end()) return false;
+            press(action.name);
+            return true;
+        }
+        case ActionClass::BoxAnswer:
+            return false;
     }
     return false;
 }
