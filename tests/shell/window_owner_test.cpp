@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -120,9 +121,21 @@ class MainWindowShown : public testing_support::SimFixture {
 
 class WindowOwner : public MainWindowShown, public ::testing::WithParamInterface<WindowRow> {};
 
-TEST_F(MainWindowShown, HasNoOwner) {
+QStringList gOwnerWarnings;
+
+TEST_F(MainWindowShown, HasNoOwnerAndIsNotOfferedItself) {
+    gOwnerWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains(QStringLiteral("transient parent"))) gOwnerWarnings << text;
+        });
+    frmMain().hide();
+    frmMain().Show();
+    qInstallMessageHandler(previous);
+
     ASSERT_NE(frmMain().windowHandle(), nullptr);
     EXPECT_EQ(frmMain().windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(gOwnerWarnings, QStringList{});
 }
 
 TEST_P(WindowOwner, IsOwnedByTheMainWindowOpensWhereItDidAndShowsItsWholeCaption) {
