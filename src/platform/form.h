@@ -40,12 +40,18 @@ class Form : public QDialog {
     // Called once by FormSlot right after construction.
     void load();
 
+    // Makes this the program's main window: every other window is owned by it, so that the window manager
+    // keeps them in front of it.
+    void becomeMainWindow();
+
   protected:
     virtual void Form_Load() {}
     // Return true to cancel the close.
     virtual bool Form_QueryUnload(int /*reason*/) { return false; }
     virtual bool Form_Unload() { return false; }
 
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +70,16 @@ class Form : public QDialog {
 void UseFixedDialogLook(Form& form, const QString& caption);
 // Sizes the window to its layout and puts it in the middle of the primary screen.
 void CentreOnScreen(QWidget& window);
+// Room a title bar takes beside its caption: the window's icon and up to three boxes (Close, and the
+// minimise and maximise boxes some window managers draw whatever a window asks for), about 24 px each, and
+// the frame and the padding on either side, about 8 px.
+inline constexpr int kTitleBarRoom = 4 * 24 + 2 * 8;
+// The width a window needs for its whole caption in the title bar (0 for a window without one).
+int CaptionWidth(const QWidget& window);
+// Widens a window that is narrower than its caption needs, around its centre or keeping its left edge.
+void WidenToCaption(QWidget& window, bool aroundCentre);
+// Once a shown window has handled `handled`: widens it again when its layout or its caption changed.
+void KeepWideForCaption(QWidget& window, const QEvent& handled);
 // Removes (true) or restores (false) a window's Close command: its Close box, Alt+F4 and, for a window
 // without a Cancel button, Esc. The title bar stays.
 void DisableCloseButton(Form& form, bool flag);

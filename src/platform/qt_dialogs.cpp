@@ -20,6 +20,21 @@ QMessageBox::Icon iconFor(int style) {
     return QMessageBox::NoIcon;
 }
 
+// A message box sizes itself to its text when it is shown and whenever its layout changes; a short text
+// leaves its caption cut.
+class CaptionedBox : public QMessageBox {
+  protected:
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        KeepWideForCaption(*this, *event);
+        return handled;
+    }
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        WidenToCaption(*this, true);
+    }
+};
+
 }  // namespace
 
 void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title) {
@@ -76,7 +91,7 @@ int boxResult(QMessageBox::StandardButton pressed, int style) {
 
 int QtDialogs::messageBox(const std::string& text, int style, const std::string& title) {
     // No parent: a window that goes away while the box is up must not take the box with it.
-    QMessageBox box;
+    CaptionedBox box;
     setUpMessageBox(box, text, style, title);
     box.exec();
     return boxResult(box.standardButton(box.clickedButton()), style);

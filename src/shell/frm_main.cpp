@@ -345,6 +345,7 @@ FrmMain::FrmMain() : platform::Form("frmMain") {
     // Fixed single border with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    becomeMainWindow();
 
     CommPort();  // the port exists from the window's first touch, as a control of it would
     Timer1 = std::make_unique<platform::Timer>([this] { Timer1_Timer(); }, 200);
