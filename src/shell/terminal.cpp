@@ -102,6 +102,10 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         GoOnline();
         return;
     }
+    // A window that keeps the modem in command mode for its next press (a register or serial window left
+    // open) owns that mode: the escape would reach a modem that is no longer on line, and the F8 after it
+    // would take the modem on line under that window.
+    if (CurrentModemMode() == ModemMode::Command) return;
     const std::string caution = std::string("Caution !! - You are about to enter Command Mode") + vb::vbCrLf +
                                 "Commands entered will not be synchronized with program display" +
                                 vb::vbCrLf + "Hit F8 again to return to On-Line Mode";

@@ -307,14 +307,12 @@ class OperationRun {
         }
     }
 
-    void leave(const platform::Form& w) {
-        for (const auto* table : {&kAnswers, &kLeftBy}) {
-            if (const auto button = table->find(w.formName()); button != table->end()) {
-                act({ActionClass::Button, w.formName(), button->second}, " is not in reach");
-                return;
-            }
-        }
-        act({ActionClass::Close, w.formName(), ""}, " is not in reach");
+    void leave(const platform::Form& w) { act(wayOut(w), " is not in reach"); }
+    static UserAction wayOut(const platform::Form& w) {
+        for (const auto* table : {&kAnswers, &kLeftBy})
+            if (const auto button = table->find(w.formName()); button != table->end())
+                return {ActionClass::Button, w.formName(), button->second};
+        return {ActionClass::Close, w.formName(), ""};
     }
 
     // What a user does with an operation that runs until stopped: its stop button, else its window's Close
@@ -327,10 +325,14 @@ class OperationRun {
             const auto stop = std::find_if(buttons.begin(), buttons.end(), [](const UserAction& b) {
                 return kStopButtons.count(b.name) != 0;
             });
-            if (stop != buttons.end())
+            if (stop != buttons.end()) {
                 act(*stop, " is not in reach");
-            else
-                leave(*w);
+                continue;
+            }
+            // A window whose way out is off while its own exchange runs (the release window during its
+            // Send) is not what runs on: that exchange ends at its own deadlines, which the run bound checks.
+            const std::vector<UserAction> reachable = ActionsInReach(modal_);
+            if (std::find(reachable.begin(), reachable.end(), wayOut(*w)) != reachable.end()) leave(*w);
         }
     }
 

@@ -238,4 +238,16 @@ TEST_F(Terminal, F8AndTypedKeysDoNothingWhileTheModemIsBusy) {
     }
 }
 
+// A register or serial window left open keeps the modem in command mode for its next press: F8 must
+// neither escape a second time nor, pressed again, take the modem on line under that window.
+TEST_F(Terminal, F8DoesNothingWhileAWindowKeepsCommandMode) {
+    NoteModemMode(ModemMode::Command);
+    frmMain().Form_KeyDown(119, 0);
+    frmMain().Form_KeyDown(119, 0);
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(port().written(), "");
+    EXPECT_FALSE(gDiagCommandMode);
+    EXPECT_EQ(CurrentModemMode(), ModemMode::Command);
+}
+
 }  // namespace
