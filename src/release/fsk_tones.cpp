@@ -122,8 +122,12 @@ std::string InterrogationLine(const std::string& frequency) {
 }
 
 std::string InterrogationLogLine(double timeOfDay, const std::string& frequency) {
-    return "[" + vb::FormatTime(timeOfDay) + "]  interrogating @ " +
-           vb::Format(vb::Val(frequency) / 1000.0, "##.00") + " kHz" + vb::vbCrLf;
+    return std::string("[")
+        .append(vb::FormatTime(timeOfDay))
+        .append("]  interrogating @ ")
+        .append(vb::Format(vb::Val(frequency) / 1000.0, "##.00"))
+        .append(" kHz")
+        .append(vb::vbCrLf);
 }
 
 // --- transponder replies
