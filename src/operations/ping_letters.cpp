@@ -3,5 +3,5 @@
 #include "link/vb_text.h"
 
 std::string PingFrequencyLetters(const std::string& kHzText) {
-    return std::string("F").append(vb::Trim(kHzText)).append("K");
+    return vb::Concat("F", vb::Trim(kHzText), "K");
 }
