@@ -49,7 +49,7 @@ std::string MissingRegisters(const RegistersFound& found) {
     for (int i = 0; i <= kLastNeededRegister; ++i) {
         if (Readable(i, found)) continue;
         if (!names.empty()) names += ", ";
-        names += "S" + vb::Format(i, "00");
+        names.append("S").append(vb::Format(i, "00"));
     }
     return names;
 }

@@ -114,7 +114,7 @@ Reading readDecimal(Cursor& in) {
             in.rewind(mark);
         }
     }
-    if (number.size() > signLength && number[signLength] == '.') number.insert(signLength, "0");
+    if (number.size() > signLength && number[signLength] == '.') number.insert(signLength, 1, '0');
     r.value = decimalValue(number);
     return r;
 }

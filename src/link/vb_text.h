@@ -49,6 +49,16 @@ long InStr(std::string_view s, std::string_view what, long start = 1);
 std::string UCase(std::string_view s);  // the letters a to z; every other byte unchanged
 std::string Trim(std::string_view s);   // blanks at both ends
 
+// One text of texts and characters appended in turn. GCC 12's optimiser takes a chain of `+` on
+// temporary strings for out-of-bounds and overlapping copies inside std::string and warns; appending to one
+// string gives it nothing to say.
+template <typename... Pieces>
+std::string Concat(const Pieces&... pieces) {
+    std::string text;
+    ((text += pieces), ...);
+    return text;
+}
+
 inline constexpr char CR = '\r';
 inline constexpr char LF = '\n';
 inline constexpr const char* vbCrLf = "\r\n";

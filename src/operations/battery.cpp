@@ -45,7 +45,7 @@ void JudgeVoltage(int16_t side) {
     ShowVoltageLow(side, low);
     if (low) {
         platform::MsgBox(
-            std::string(vb::vbCrLf) + vb::vbCrLf + "XMIT Voltage = " + vb::Format(volts, "0.0") + vb::CR,
+            vb::Concat(vb::vbCrLf, vb::vbCrLf, "XMIT Voltage = ", vb::Format(volts, "0.0"), vb::CR),
             platform::vbInformation, "Low Battery Warning");
     }
 }

@@ -30,16 +30,15 @@ std::string CountsLine(int16_t errors, int32_t packetBytes) {
 std::string Advice(const LinkFigures& f, float errorRatio) {
     const bool lowAgc = f.agc < kDistortingAgc;
     if (f.errors == 0 && f.snr > kVeryGoodSnr)
-        return std::string("Sound Quality is Very Good") + CR + CR +
-               "you may increase acoustic baud rate or decrease remote power" + CR;
+        return vb::Concat("Sound Quality is Very Good", CR, CR,
+                          "you may increase acoustic baud rate or decrease remote power", CR);
     if (f.errors == 0) return std::string("Sound Quality is Good") + CR + CR;
     if (errorRatio < kPoorErrorRatio)
         return std::string("Sound Quality is Fair") + CR + CR +
                (lowAgc ? "Try Decreasing Acoustic Baud rate"
                        : "Try Decreasing Acoustic Baud rate or Increasing Remote Power") +
                CR;
-    if (lowAgc)
-        return std::string("Sound Quality is Poor") + CR + CR + "Try Decreasing Acoustic Baud rate" + CR;
+    if (lowAgc) return vb::Concat("Sound Quality is Poor", CR, CR, "Try Decreasing Acoustic Baud rate", CR);
     return std::string("Sound Quality is Poor") + CR +
            "Try Decreasing Acoustic Baud rate or Increasing Remote Power" + CR;
 }

@@ -3,5 +3,5 @@
 #include "link/vb_text.h"
 
 std::string PingFrequencyLetters(const std::string& kHzText) {
-    return "F" + vb::Trim(kHzText) + "K";
+    return vb::Concat("F", vb::Trim(kHzText), "K");
 }

@@ -122,8 +122,8 @@ std::string InterrogationLine(const std::string& frequency) {
 }
 
 std::string InterrogationLogLine(double timeOfDay, const std::string& frequency) {
-    return "[" + vb::FormatTime(timeOfDay) + "]  interrogating @ " +
-           vb::Format(vb::Val(frequency) / 1000.0, "##.00") + " kHz" + vb::vbCrLf;
+    return vb::Concat("[", vb::FormatTime(timeOfDay), "]  interrogating @ ",
+                      vb::Format(vb::Val(frequency) / 1000.0, "##.00"), " kHz", vb::vbCrLf);
 }
 
 // --- transponder replies
@@ -155,7 +155,7 @@ TranspondTable ScanTranspondReplies(const std::string& reply, float soundSpeed) 
 
 std::string TranspondReport(const TranspondTable& table) {
     std::string report;
-    if (table.total == 0) report += std::string("   No response received!") + vb::vbCrLf;
+    if (table.total == 0) report.append("   No response received!").append(vb::vbCrLf);
     for (int f = kFirstListedRow; table.total != 0 && f <= kLastRow; ++f) {
         const TranspondRow& r = table.rows[static_cast<size_t>(f)];
         if (r.count <= 0) continue;

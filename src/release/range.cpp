@@ -66,7 +66,7 @@ std::string rangeText(const std::string& field) {
 // The remote unit did not answer: the ranger logs it and goes on, a single measurement hands over.
 void reportNoRemote() {
     if (gAutoRanging) {
-        AppendToRangeLog(std::string("Response not Received") + vb::vbCrLf);
+        AppendToRangeLog(vb::Concat("Response not Received", vb::vbCrLf));
     } else {
         ShowNoRemote();
     }

@@ -59,7 +59,7 @@ void CheckInputSignal() {
 
     if (level > kNoSignalLevel) {
         platform::setMousePointer(platform::Pointer::Default);
-        platform::MsgBox(std::string("No Input Signal Detected") + vb::vbCrLf + "Check Transducer or Cable",
+        platform::MsgBox(vb::Concat("No Input Signal Detected", vb::vbCrLf, "Check Transducer or Cable"),
                          platform::vbInformation, "Kestrovin PC");
         platform::setMousePointer(platform::Pointer::Hourglass);
     } else {

@@ -125,9 +125,9 @@ void FrmMain::cmdBaudSet_Click(int index) {
     // The local rate is what the remote unit receives, and the remote rate what the local modem receives.
     const bool receiverHasCoprocessor = index == 0 ? gRemoteS09Flag : gLocalS09Flag;
     if (value > kHighestPlainIndex && !receiverHasCoprocessor) {
-        platform::MsgBox(std::string("Error Acoustic baud rates greater than") + vb::vbCrLf +
-                         "2400 Bits/sec require DXQ-460 series with" + vb::vbCrLf +
-                         "coprocessor board to receive high rate modulations");
+        platform::MsgBox(vb::Concat("Error Acoustic baud rates greater than", vb::vbCrLf,
+                                    "2400 Bits/sec require DXQ-460 series with", vb::vbCrLf,
+                                    "coprocessor board to receive high rate modulations"));
         UpDown2[index]->setValue(gBaudIndex[index + 1]);
     } else if (!(index == 0 ? SetLocalBaud(value) : SetRemoteBaud(value))) {
         return;

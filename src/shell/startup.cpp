@@ -217,9 +217,9 @@ void TakeFallbackRate(FrmMain& m, int side) {
 }
 
 bool LimitLocalRate(FrmMain& m) {
-    platform::MsgBox(std::string("Local modem set to transmit high speed") + vb::vbCrLf +
-                     "modulation.  Remote modem is not DXQ-460" + vb::vbCrLf +
-                     "series with coprocessor. Setting local to" + vb::vbCrLf + "800 bits/sec");
+    platform::MsgBox(vb::Concat("Local modem set to transmit high speed", vb::vbCrLf,
+                                "modulation.  Remote modem is not DXQ-460", vb::vbCrLf,
+                                "series with coprocessor. Setting local to", vb::vbCrLf, "800 bits/sec"));
     EnterCommandMode();
     if (!AskLocalModem("ATS4=5", 2.0f, 21) || !AskLocalModem("AT&W", 3.0f, 21)) return false;
     TakeFallbackRate(m, 0);
@@ -231,9 +231,9 @@ constexpr float kFallbackMarginSeconds = 5.0f;
 
 // False when the remote unit was silent: its window has taken over.
 bool LimitRemoteRate(FrmMain& m) {
-    platform::MsgBox(std::string("Remote modem set to transmit high speed") + vb::vbCrLf +
-                     "modulation.  Local modem is not DXQ-460" + vb::vbCrLf +
-                     "series with coprocessor. Setting remote to" + vb::vbCrLf + "800 bits/sec");
+    platform::MsgBox(vb::Concat("Remote modem set to transmit high speed", vb::vbCrLf,
+                                "modulation.  Local modem is not DXQ-460", vb::vbCrLf,
+                                "series with coprocessor. Setting remote to", vb::vbCrLf, "800 bits/sec"));
     EnterCommandMode();
     // This line has always gone out in lower case.
     if (!AskRemoteUnit("atec" + vb::Dec(gRemoteId) + ":ew4=5", gRemoteTimeout + kFallbackMarginSeconds, 145))
@@ -254,7 +254,7 @@ void Welcome(FrmMain& m) {
     m.lblbaud2->setCaption(gLocalS09Flag ? "15360" : "2400");
     m.lblbaud3->setCaption(gRemoteS09Flag ? "15360" : "2400");
 
-    m.txtTerminal->append(std::string(vb::vbCrLf) + "Welcome to KestrovinPC!" + vb::vbCrLf);
+    m.txtTerminal->append(vb::Concat(vb::vbCrLf, "Welcome to KestrovinPC!", vb::vbCrLf));
     for (bool* flag : {&gEditsPending, &gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty,
                        &gLocalPowerDirty, &gRemotePowerDirty})
         *flag = false;

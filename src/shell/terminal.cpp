@@ -106,9 +106,9 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
     // open) owns that mode: the escape would reach a modem that is no longer on line, and the F8 after it
     // would take the modem on line under that window.
     if (CurrentModemMode() == ModemMode::Command) return;
-    const std::string caution = std::string("Caution !! - You are about to enter Command Mode") + vb::vbCrLf +
-                                "Commands entered will not be synchronized with program display" +
-                                vb::vbCrLf + "Hit F8 again to return to On-Line Mode";
+    const std::string caution = vb::Concat("Caution !! - You are about to enter Command Mode", vb::vbCrLf,
+                                           "Commands entered will not be synchronized with program display",
+                                           vb::vbCrLf, "Hit F8 again to return to On-Line Mode");
     if (platform::MsgBox(caution, platform::vbInformation | platform::vbOKCancel, "Kestrovin PC") !=
         platform::vbOK)
         return;

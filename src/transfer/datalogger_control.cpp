@@ -31,9 +31,9 @@ void SwitchRemoteDatalogger(bool on) {
 }
 
 bool ConfirmClear() {
-    const std::string question = std::string("This Command Will Permanently Erase") + vb::vbCrLf +
-                                 "All Data Stored In The Remote Buffer" + vb::vbCrLf +
-                                 "Click OK to Proceed or CANCEL to Abort";
+    const std::string question =
+        vb::Concat("This Command Will Permanently Erase", vb::vbCrLf, "All Data Stored In The Remote Buffer",
+                   vb::vbCrLf, "Click OK to Proceed or CANCEL to Abort");
     return platform::MsgBox(question, platform::vbExclamation | platform::vbOKCancel, "Kestrovin PC") ==
            platform::vbOK;
 }
@@ -42,8 +42,7 @@ bool ConfirmClear() {
 class WaitingWindow {
   public:
     WaitingWindow() {
-        frmWaiting().Label1->setCaption(std::string(1, vb::CR) + vb::LF + vb::LF +
-                                        "Clearing Remote Buffer...");
+        frmWaiting().Label1->setCaption(vb::Concat(vb::CR, vb::LF, vb::LF, "Clearing Remote Buffer..."));
         frmWaiting().Show();
     }
     ~WaitingWindow() { close(); }

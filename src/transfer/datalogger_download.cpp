@@ -83,7 +83,7 @@ void PrepareDataloggerDownload() {
             gNoRemoteResponse = false;
             return;
         case BufferCheck::Unreadable:
-            platform::MsgBox(std::string(kUnreadableCount) + " Nothing has been downloaded.",
+            platform::MsgBox(vb::Concat(kUnreadableCount, " Nothing has been downloaded."),
                              platform::vbExclamation, "Download Remote Buffer");
             GoOnline();
             return;
@@ -124,8 +124,8 @@ void StartDataloggerDownload() {
 
 void AbortDataloggerDownload() {
     if (!gDownloadActive) return;
-    const std::string question = std::string("Abort the datalogger download?") + vb::vbCrLf +
-                                 "The bytes received so far stay in the file.";
+    const std::string question = vb::Concat("Abort the datalogger download?", vb::vbCrLf,
+                                            "The bytes received so far stay in the file.");
     if (platform::MsgBox(question, platform::vbQuestion | platform::vbOKCancel, kDownloadTitle) !=
         platform::vbOK)
         return;

@@ -24,7 +24,11 @@ Registers defaultRemoteRegisters(int id, UnitType type) {
 std::string sampleLog(long n) {
     std::string log;
     for (int line = 1; static_cast<long>(log.size()) < n; ++line)
-        log += "#" + std::to_string(line) + " T=12.4 P=101.3 D=" + std::to_string(100 + line % 50) + "\r\n";
+        log.append("#")
+            .append(std::to_string(line))
+            .append(" T=12.4 P=101.3 D=")
+            .append(std::to_string(100 + line % 50))
+            .append("\r\n");
     log.resize(static_cast<size_t>(std::max(n, 0L)));
     return log;
 }

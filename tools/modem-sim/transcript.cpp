@@ -126,7 +126,7 @@ std::string Transcript::toText() const {
         text += time;
         text += label(e.kind);
         if (e.kind == TranscriptEvent::Kind::HostLine) text += e.onLine ? " (on line)" : "";
-        if (!e.text.empty()) text += " " + visible(e.text);
+        if (!e.text.empty()) text.append(" ").append(visible(e.text));
         text += "\n";
     }
     return text;
