@@ -10,6 +10,7 @@
 
 #include "config/register_write.h"
 #include "link/shared_state.h"
+#include "link/vb_text.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(RegisterModel, StoredValueControlShownTextAndWrittenValue) {
         {15, "cbos15", 3, -1, false, "", 0},
     };
     for (const ModelCase& c : cases) {
-        SCOPED_TRACE("S" + std::to_string(c.reg) + " stored " + std::to_string(c.stored));
+        SCOPED_TRACE(vb::Concat("S", std::to_string(c.reg), " stored ", std::to_string(c.stored)));
         const config::RegisterControl& row = ControlFor(c.reg);
         EXPECT_STREQ(row.control, c.control);
         const config::ControlPosition at = PositionFor(row, c.stored, config::HighestPosition(row, true));

@@ -20,7 +20,7 @@ namespace {
 
 class RecordingEvents final : public LinkEvents {
   public:
-    void CommPortUnavailable() override { seen.push_back("port unavailable"); }
+    void CommPortUnavailable() override { seen.emplace_back("port unavailable"); }
     void LocalModemLost() override { seen.push_back("local lost"); }
     void RemoteSilent(bool wasFound) override { seen.push_back(wasFound ? "remote lost" : "no remote"); }
     void ModeChanged(bool onLine) override { seen.push_back(onLine ? "on line" : "command"); }

@@ -59,7 +59,7 @@ TEST_F(SimSerial, APortSlowerThanTheProgramSendsAtItsOwnPaceInOrder) {
     EXPECT_EQ(modem.remote(7).received, std::string(20, 'a'));
     clock.advance(0.4);
     EXPECT_EQ(port->outBufferCount(), 0);
-    EXPECT_EQ(modem.remote(7).received, std::string(50, 'a') + "b");
+    EXPECT_EQ(modem.remote(7).received, std::string(50, 'a').append("b"));
 }
 
 TEST_F(SimSerial, PortsWithoutTheModemAndMissingPorts) {

@@ -173,7 +173,7 @@ TEST(RichText, GivesBackEveryByteWhateverCutsTheWrites) {
         {"CR LF split over two writes", {"a\r", "\nb\r\nc"}, "a\nb\nc"},
         {"line ends alone at the cuts", {"\r", "\n", "\r", "\r\n", "\n", "x"}, "\n\n\n\nx"},
         {"lone CR and LF among CR LF", {"a\r\nb\rc\r\nd\ne\r\n\r\nf"}, "a\nb\nc\nd\ne\n\nf"},
-        {"a long run broken on screen, then lines", {std::string(1500, 'x') + "\r\ny\r\nz"}, {}},
+        {"a long run broken on screen, then lines", {std::string(1500, 'x').append("\r\ny\r\nz")}, {}},
     };
     for (const Case& c : cases) {
         std::string all;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "link/vb_text.h"
+
 namespace {
 
 TEST(FskLists, FrequenciesDurationsAndGates) {
@@ -157,7 +159,7 @@ TEST(FskReport, RepliesBecomeTheReport) {
         {"fewer than four characters before", "8kHz  1000ms",
          "   08.00 kHz: 1 pings, range = 0750m\r\n" + end},
         {"at the very start", "kHz  1000ms", end},  // no frequency: 0 kHz, counted, not listed
-        {"text between entries", "x" + entry("12.0", "1000") + "noise" + entry("12.0", "5"),
+        {"text between entries", vb::Concat("x", entry("12.0", "1000"), "noise", entry("12.0", "5")),
          "   12.00 kHz: 2 pings, range = 0750m\r\n" + end},
     };
     for (const auto& c : cases)

@@ -194,7 +194,7 @@ TEST_F(ReceiveTick, WithoutPacketsOnlyDirectCommandModeShowsWhatCame) {
 
 TEST_F(ReceiveTick, BufferStaysBoundedWhateverArrives) {
     gDiagCommandMode = true;
-    const std::string reply = std::string(998, 'r') + "\r\n";
+    const std::string reply = std::string(998, 'r').append("\r\n");
     for (int i = 0; i < 200; ++i) ASSERT_EQ(tick(reply), reply);
     EXPECT_LT(gRxBuffer.size(), 5u);
 

@@ -448,7 +448,7 @@ class OperationRun {
         const std::string unsaved = UnsavedRegisters(program_.modem);
         if (!unsaved.empty()) outcome.broken.push_back("register writes left unstored: " + unsaved);
         if (!gOnLine) {
-            outcome.broken.push_back("the link is not back on line");
+            outcome.broken.emplace_back("the link is not back on line");
             return;
         }
         FrmMain& m = frmMain();

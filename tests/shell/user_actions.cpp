@@ -56,7 +56,7 @@ std::vector<std::pair<std::string, QPushButton*>> namedButtons(platform::Form& w
         std::string name = captionOf(*b);
         if (name.empty()) name = "button";
         const int n = ++seen[name];
-        if (n > 1) name += "#" + std::to_string(n);
+        if (n > 1) name.append("#").append(std::to_string(n));
         if (b->isVisibleTo(&window) && b->isEnabled()) named.emplace_back(name, b);
     }
     return named;

@@ -22,7 +22,7 @@ SimFixture::~SimFixture() {
 }
 
 void SimFixture::setCommPortSetting(int port) {
-    settings.save("KestrovinPC", "Comms", "CommPort", " " + std::to_string(port));
+    settings.save("KestrovinPC", "Comms", "CommPort", std::string(" ").append(std::to_string(port)));
 }
 
 void SimFixture::linkAfterStartUp() {
