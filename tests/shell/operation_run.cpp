@@ -526,11 +526,11 @@ std::string Operation::text() const {
     std::string t;
     if (!beside.empty()) {
         t = "beside";
-        for (const UserAction& a : beside) t += " " + a.text();
+        for (const UserAction& a : beside) t.append(" ").append(a.text());
         t += ": ";
     }
     t += first.text();
-    for (const UserAction& a : then) t += " > " + a.text();
+    for (const UserAction& a : then) t.append(" > ").append(a.text());
     return t;
 }
 
