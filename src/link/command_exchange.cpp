@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "link/comm_port.h"
+#include "link/conversation.h"
 #include "link/link_events.h"
 #include "link/main_view.h"
 #include "link/modes.h"
@@ -42,7 +43,7 @@ int gWaitsRunning = 0;
 void pauseWithEvents(double seconds) {
     const WaitRunning running;
     const double deadline = now() + seconds;
-    while (deadline > now()) platform::DoEvents();
+    while (deadline > now()) DoEventsInWait();
 }
 
 void echo(const std::string& text) {
@@ -96,6 +97,7 @@ void OpenCommPort() {
 }
 
 void SendCommand(const std::string& command) {
+    NoteCommandSent(command);
     port().output(command + vb::CR);
     echo(command + vb::vbCrLf);
 }
@@ -121,7 +123,7 @@ std::string WaitForResponse(float seconds, int16_t count) {
             reply += serial.input();
             if (static_cast<int>(reply.size()) >= wanted) break;
         }
-        platform::DoEvents();
+        DoEventsInWait();
     }
     serial.setInputLen(remembered);
     echoReply(reply);
@@ -162,7 +164,7 @@ bool WaitForCharacters(int count, double deadline, PollPause pause) {
         lastSample = now();
         sampled = true;
         if (pause == PollPause::Events)
-            platform::DoEvents();
+            DoEventsInWait();
         else
             platform::Sleep(kQuietPollMs);
     }
@@ -199,10 +201,22 @@ bool AnyWaitRunning() {
 
 WaitRunning::WaitRunning() {
     ++gWaitsRunning;
+    NoteModemAvailability();
 }
 
 WaitRunning::~WaitRunning() {
     --gWaitsRunning;
+    NoteModemAvailability();
+}
+
+void DoEventsInWait() {
+    const EventsInsideWait events;
+    platform::DoEvents();
+}
+
+void ProcessEventsInWait() {
+    const EventsInsideWait events;
+    platform::ProcessEvents();
 }
 
 bool IsNoRemoteReply(const std::string& reply) {

@@ -31,6 +31,10 @@ std::string ReadUpTo(int count);
 void DelaySeconds(float seconds);
 // True while one of the waits above runs (window events are being processed inside it).
 bool AnyWaitRunning();
+// A wait's pass that lets window events run (DoEvents: also for a while; ProcessEvents: those pending).
+// What they reach speaks for nobody: a button pressed now must ask the conversation's owner.
+void DoEventsInWait();
+void ProcessEventsInWait();
 // Counts an operation's own loop that lets window events run as one of those waits, while it lives.
 class WaitRunning {
   public:

@@ -4,6 +4,8 @@
 // running, so nothing reached from inside that exchange (a button, a menu item, a Cancel or a close pressed
 // while it waits) starts a second one or ends its command mode. Windows ask it before they talk to the modem.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/form.h"
 
@@ -20,10 +22,11 @@ bool ModemBusy();
 
 // A hold of the modem between waits: an operation that keeps the modem for its own next step across timer
 // ticks (a download streaming in), or a window that keeps command mode for its next press (the download
-// time window). The holder is whatever names it (its window, its operation's own variable). While one is
+// time window). The holder is whatever names it (its window, its operation's own variable); `what` says
+// what it is doing, for the windows whose buttons wait for it ("the datalogger download"). While one is
 // on, ModemBusy() is true; giving the last one back carries out what was held. Taking a hold twice, or
 // giving back one not taken, changes nothing.
-void TakeModemHold(const void* holder);
+void TakeModemHold(const void* holder, const std::string& what);
 void GiveBackModemHold(const void* holder);
 // The end of the run ends a hold without carrying out what it held: the close unloads every window itself.
 void DropModemHold(const void* holder);
@@ -34,6 +37,55 @@ bool ModemBusyBesides(const void* holder);
 
 // True while an action or the main window's close waits to be carried out.
 bool HeldActionsPending();
+
+// Why a button that would talk to the modem cannot act now, as a line its window shows ("The modem is busy
+// with the datalogger download."); "" while the modem is free.
+std::string ModemBusyReason();
+// Tells its window each time the modem is taken or let go (a wait, an exchange or a hold starts or ends),
+// for as long as it lives, so the window's buttons that talk to the modem follow ModemBusy().
+class ModemAvailabilityWatch {
+  public:
+    explicit ModemAvailabilityWatch(std::function<void()> changed);
+    ~ModemAvailabilityWatch();
+    ModemAvailabilityWatch(const ModemAvailabilityWatch&) = delete;
+    ModemAvailabilityWatch& operator=(const ModemAvailabilityWatch&) = delete;
+    void tell() const { changed_(); }
+
+  private:
+    std::function<void()> changed_;
+};
+// Called where waits start and end.
+void NoteModemAvailability();
+
+// Who speaks to the modem. A command line goes out from an exchange (TalkToModem), from a holder's own step
+// (its button, its tick, its unload) or from the run's own steps (the start-up, the end of the run). Window
+// events that run inside a wait speak for none of these: whatever they reach must ask the owner first.
+class HolderStep {
+  public:
+    explicit HolderStep(const void* holder);
+    ~HolderStep();
+    HolderStep(const HolderStep&) = delete;
+    HolderStep& operator=(const HolderStep&) = delete;
+};
+// Wraps the window events a wait lets run.
+class EventsInsideWait {
+  public:
+    EventsInsideWait();
+    ~EventsInsideWait();
+    EventsInsideWait(const EventsInsideWait&) = delete;
+    EventsInsideWait& operator=(const EventsInsideWait&) = delete;
+
+  private:
+    int speakers_;
+    std::vector<const void*> steps_;
+};
+// Every command line and escape is noted as it goes out; one that nobody spoke for is kept, so that a path
+// that cuts into the conversation shows in a test instead of at sea.
+void NoteCommandSent(const std::string& command);
+const std::vector<std::string>& StrayCommands();
+// True while a hold of someone other than the holder taking its own step is on: the modem's mode is that
+// holder's, and only it takes the modem on line.
+bool HeldByAnother();
 
 // Runs a window's exchange with the modem unless the modem is busy (then nothing, and false). What was held
 // while it ran is carried out once it has ended.

@@ -15,6 +15,7 @@ void EnterCommandMode() {
     // A modem in command mode would take a second escape as the start of the next command line.
     if (CurrentModemMode() == ModemMode::Command) return;
     // The escape goes out bare: a CR after it would be taken as a command.
+    NoteCommandSent("+++");
     CommPort().output("+++");
     NoteModemMode(ModemMode::Command);
     ShowTerminalText("+++");
@@ -23,8 +24,9 @@ void EnterCommandMode() {
 }
 
 void GoOnline() {
-    // Nothing goes to a closed port (the end of the run closed it under a window that is closing now).
-    if (gLocalOnly || AnyWaitRunning() || !CommPort().portOpen()) return;
+    // Nothing goes to a closed port (the end of the run closed it under a window that is closing now). A
+    // window left standing in command mode beside a hold closes without it: the holder returns the link.
+    if (gLocalOnly || AnyWaitRunning() || HeldByAnother() || !CommPort().portOpen()) return;
     if (CurrentModemMode() != ModemMode::OnLine) {
         SendCommand("ATO");
         if (WaitForResponse(2.0f, 27).empty()) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGridLayout>
 
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/vb_text.h"
 #include "operations/auto_power.h"
@@ -47,7 +48,8 @@ FrmAutoConRes::FrmAutoConRes() : platform::Form("frmAutoConRes") {
 void FrmAutoConRes::Command1_Click() {
     // Hidden first: a second press or a close while going on line finds nothing left to do.
     Hide();
-    GoOnline();
+    // Another operation may hold the modem by now: it returns the link on line itself.
+    TalkToModem(GoOnline);
 }
 
 bool FrmAutoConRes::Form_QueryUnload(int reason) {

@@ -94,7 +94,7 @@ void RunNoiseTest() {
             DelaySeconds(kSamplePeriod);
             if (!KeepSampling()) break;
             TakeSample(history, level);
-            platform::DoEvents();
+            DoEventsInWait();
         }
     }
     gNoiseTestOn = false;

@@ -1,6 +1,5 @@
 #include "shell/data_packet.h"
 
-#include <QProgressBar>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -12,7 +11,6 @@
 #include "platform/dialogs.h"
 #include "transfer/capture.h"
 #include "transfer/datalogger_download.h"
-#include "transfer/frm_dling.h"
 
 namespace {
 
@@ -137,20 +135,18 @@ void writePayload(std::string_view payload, WriteFailures& failed) {
         StopCapture();
         failed.capture = true;
     }
+    if (!gDownloadActive) return;
     // After a failed write the download takes nothing more: the file must not go on with a gap in it.
-    if (gDLDownload && !failed.download && !open_files::Append(open_files::kDownloadFile, payload))
+    if (gDLDownload && !failed.download) {
+        if (open_files::Append(open_files::kDownloadFile, payload)) return;
         failed.download = true;
-}
-
-void showDownloadProgress(int64_t bytes) {
-    if (!frmDLingLoaded()) return;
-    QProgressBar& bar = *frmDLing().ProgressBar1;
-    bar.setValue(static_cast<int>(std::clamp<int64_t>(bytes, bar.minimum(), bar.maximum())));
+    }
+    DownloadPayloadDropped(payload.size());
 }
 
 void reportWriteFailures(const WriteFailures& failed) {
+    if (failed.download) FailDataloggerDownload(kDownloadFailed);
     if (failed.capture) platform::MsgBox(kCaptureFailed, platform::vbExclamation);
-    if (failed.download && gDownloadActive) EndDataloggerDownload(kDownloadFailed, platform::vbExclamation);
 }
 
 }  // namespace
@@ -185,13 +181,4 @@ std::string ParseDataPacket(std::string& buffer) {
     // Boxes only once the buffer is consistent: other windows' ticks may run while a box is open.
     reportWriteFailures(failed);
     return shown;
-}
-
-void WatchDownload() {
-    if (!gDownloadActive) return;
-    const int64_t length = open_files::Length(open_files::kDownloadFile);
-    showDownloadProgress(length);
-    // More than the count also ends it: the file never shrinks back to the count.
-    if (length < 0 || length < gRemoteBufferBytes) return;
-    EndDataloggerDownload("Download Complete", platform::vbOKOnly);
 }

@@ -12,7 +12,3 @@
 // was complete. An incomplete packet stays in `buffer` for the next chunk; text that cannot belong to a
 // packet is dropped, so the buffer stays bounded whatever arrives.
 std::string ParseDataPacket(std::string& buffer);
-
-// The download watch of the receive tick: the download window's bar follows the length of file 3, and
-// the download ends when the file holds the count the remote unit reported.
-void WatchDownload();

@@ -202,6 +202,7 @@ class FrmMain : public platform::Form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void takeReceived();  // terminal.cpp: a chunk from the port through the packet parser to the pane
     void buildLayout();
     // Wire the controls to their handlers; each lives beside the handlers it wires.
     void connectTerminal();       // terminal.cpp

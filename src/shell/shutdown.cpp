@@ -12,6 +12,7 @@
 #include "config/register_read.h"
 #include "link/comm_port.h"
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/settings_file.h"
 #include "link/shared_state.h"
@@ -118,11 +119,16 @@ bool FrmMain::Form_QueryUnload(int reason) {
     frmExit().ShowModal();
     if (!ExitCancel) return false;
     ExitCancel = false;
-    OpenRegisterDialog(config::kPredeploymentTarget);
+    // The dialog reads the registers: while an operation keeps the modem (a download streaming in) it
+    // opens once that has ended, and the operation goes on untouched.
+    const auto openDialog = [] { TalkToModem([] { OpenRegisterDialog(config::kPredeploymentTarget); }); };
+    if (!HoldWhileModemBusy(openDialog)) openDialog();
     return true;
 }
 
 bool FrmMain::Form_Unload() {
+    // The end of the run speaks to the modem on its own: whatever held it is being ended here.
+    const HolderStep endOfRun(this);
     // A download cut short by the close keeps every payload that has reached the port.
     if (gDownloadActive) Timer1_Timer();
     CloseDownloadAtExit();

@@ -295,6 +295,8 @@ bool SelectRemote(FrmMain& m) {
 
 namespace {
 
+const char kStartUpStep = 0;
+
 void RunStartup() {
     if (!gPortOpen) {
         AbandonStartup();
@@ -316,7 +318,11 @@ void RunStartup() {
 }  // namespace
 
 void InitializeModems() {
-    RunStartup();
+    {
+        // The start-up speaks to the modem before anything else can.
+        const HolderStep startUp(&kStartUpStep);
+        RunStartup();
+    }
     // However the start-up ended (on line, local-only, without a modem), a close asked for meanwhile runs
     // now.
     CarryOutHeldActions();

@@ -14,6 +14,7 @@
 #include "release/burn_wire_watch.h"
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
+#include "transfer/datalogger_download.h"
 #include "transfer/upload.h"
 
 namespace {
@@ -82,7 +83,13 @@ std::string inputLine(const QPlainTextEdit& box) {
 void FrmMain::Timer1_Timer() {
     // A released burn-wire unit's message is awaited: the watch sees this tick's chunk as it is read.
     if (gReleasePending) WatchForBurnWire();
-    if (MSComm1->inBufferCount() < 1) return;
+    const bool heard = MSComm1->inBufferCount() >= 1;
+    if (heard) takeReceived();
+    // Also in a quiet tick: a stopped download ends when the line has been quiet a while.
+    WatchDataloggerDownload(heard);
+}
+
+void FrmMain::takeReceived() {
     const std::string chunk = MSComm1->input();
     gRxBuffer += chunk;
     const std::string text = ParseDataPacket(gRxBuffer);
@@ -92,14 +99,13 @@ void FrmMain::Timer1_Timer() {
         txtTerminal->append(text);
     else if (gDiagCommandMode)
         txtTerminal->append(chunk);
-    WatchDownload();
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
     if (keyCode != kKeyF8 || UploadRunning() || ModemBusy()) return;
     if (gDiagCommandMode) {
         gDiagCommandMode = false;
-        GoOnline();
+        TalkToModem(GoOnline);
         return;
     }
     // A window that keeps the modem in command mode for its next press (a register or serial window left
@@ -112,10 +118,13 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
     if (platform::MsgBox(caution, platform::vbInformation | platform::vbOKCancel, "Kestrovin PC") !=
         platform::vbOK)
         return;
-    SendCommand("+++");
-    NoteModemMode(ModemMode::Command);
-    StatusBar1->setPanel(2, "DIAGNOSTIC COMMAND");
-    gDiagCommandMode = true;
+    // Something may have taken the modem while the caution was up.
+    TalkToModem([this] {
+        SendCommand("+++");
+        NoteModemMode(ModemMode::Command);
+        StatusBar1->setPanel(2, "DIAGNOSTIC COMMAND");
+        gDiagCommandMode = true;
+    });
 }
 
 void FrmMain::txtInput_KeyPress(int& keyAscii) {

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/main_view.h"
 #include "link/modes.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
 #include "transfer/common_dialog.h"
@@ -26,8 +28,34 @@ constexpr int16_t kRemoteSide = 2;
 constexpr const char* kDialogTitle = "DataLogger file";
 constexpr const char* kDialogFilter = "Log files (*.log) |*.log | All Files (*.*) | *.*";
 constexpr const char* kDownloadTitle = "Downloading Datalogger";
+constexpr const char* kDownloadWork = "the datalogger download";
 // What names the running download's hold of the modem.
 const char kDownloadHolder = 0;
+
+// The remote unit's packets reach the port in pieces, and the line may rest between two of them: it has
+// stopped sending once the line has been quiet for a kilobyte's time at its rate and the acoustic round trip
+// (the remote time-out) besides. Bytes it still owes may take twice their time with the packets' tags.
+constexpr int64_t kLongestRestBytes = 1024;
+constexpr double kTagsAllowance = 2.0;
+
+// A download stopped before its count (Abort, a failed write): the remote unit goes on sending its log,
+// and the download keeps the modem until it has stopped. What arrives meanwhile is dropped.
+struct Stopped {
+    std::string saidFirst;  // what the box says of the stop and the file
+    int64_t dropped = 0;    // payload bytes that arrived since
+    int64_t saved = 0;
+    double deadline = 0;
+};
+std::optional<Stopped> gStopped;
+double gLastHeard = 0;  // when the port last brought bytes during the download
+
+double Now() {
+    return platform::clock().monotonic();
+}
+
+double QuietSeconds() {
+    return StreamSeconds(kLongestRestBytes, gBaudIndex[kRemoteSide]) + gRemoteTimeout;
+}
 
 void ShowDownloadTime(int32_t count) {
     const DownloadEstimate estimate = EstimateDownload(count, gBaudIndex[kRemoteSide]);
@@ -68,7 +96,48 @@ bool OpenDownloadFile(const std::string& path) {
 void CloseDownloadFile() {
     open_files::Close(open_files::kDownloadFile);
     gDLDownload = false;
+}
+
+std::string SavedText(int64_t saved) {
+    return vb::Dec(saved) + " of " + vb::Dec(gRemoteBufferBytes) + " bytes were saved in " + gFileName + ".";
+}
+
+// The file closes with what it holds; the hold stays until the remote unit has stopped sending.
+void StopDownload(const std::string& why) {
+    const int64_t saved = open_files::Length(open_files::kDownloadFile);
+    CloseDownloadFile();
+    const double owed = StreamSeconds(gRemoteBufferBytes - saved, gBaudIndex[kRemoteSide]);
+    gStopped =
+        Stopped{why + " " + SavedText(saved), 0, saved, Now() + kTagsAllowance * owed + QuietSeconds()};
+    frmDLing().ShowStopped(why);
+}
+
+bool StreamEnded(const Stopped& stopped) {
+    const double now = Now();
+    return stopped.saved + stopped.dropped >= gRemoteBufferBytes || now - gLastHeard >= QuietSeconds() ||
+           now >= stopped.deadline;
+}
+
+// Ends the download: the box, the modem back on line, the download window away, and only then the hold
+// given back, so that what it held waits for the box too.
+void EndDownload(const std::string& message, int style) {
+    // Before the box: a tick that runs while it is open must find the download over.
+    CloseDownloadFile();
     gDownloadActive = false;
+    gStopped.reset();
+    {
+        const HolderStep step(&kDownloadHolder);
+        platform::MsgBox(message, style);
+        GoOnline();
+        if (frmDLingLoaded()) frmDLing().EndDownload();
+    }
+    GiveBackModemHold(&kDownloadHolder);
+}
+
+void EndStoppedDownload(const Stopped& stopped) {
+    EndDownload(stopped.saidFirst + " " + vb::Dec(stopped.dropped) +
+                    " bytes that arrived after the download stopped were not saved.",
+                platform::vbExclamation);
 }
 
 }  // namespace
@@ -112,7 +181,9 @@ void StartDataloggerDownload() {
     gFileName = *path;
     frmDLing().ShowForDownload(gRemoteBufferBytes);
     gDownloadActive = true;
-    TakeModemHold(&kDownloadHolder);
+    gStopped.reset();
+    gLastHeard = Now();
+    TakeModemHold(&kDownloadHolder, kDownloadWork);
     frmDLTime().HandOverLink();
     // Another window's exchange may have ended on line while the time window stood open: "at$bt" on line
     // would reach the remote unit as data.
@@ -123,33 +194,46 @@ void StartDataloggerDownload() {
 }
 
 void AbortDataloggerDownload() {
-    if (!gDownloadActive) return;
+    if (!gDLDownload || !gDownloadActive) return;
     const std::string question = vb::Concat("Abort the datalogger download?", vb::vbCrLf,
                                             "The bytes received so far stay in the file.");
     if (platform::MsgBox(question, platform::vbQuestion | platform::vbOKCancel, kDownloadTitle) !=
         platform::vbOK)
         return;
-    // The download may have ended while the question was up.
+    // The download may have ended or stopped while the question was up.
+    if (!gDLDownload || !gDownloadActive) return;
+    StopDownload("Download aborted.");
+}
+
+void FailDataloggerDownload(const std::string& why) {
+    if (gDLDownload && gDownloadActive) StopDownload(why);
+}
+
+void DownloadPayloadDropped(size_t bytes) {
+    if (gStopped) gStopped->dropped += static_cast<int64_t>(bytes);
+}
+
+void WatchDataloggerDownload(bool heard) {
     if (!gDownloadActive) return;
-    const int64_t saved = open_files::Length(open_files::kDownloadFile);
-    EndDataloggerDownload("Download aborted. " + vb::Dec(saved) + " of " + vb::Dec(gRemoteBufferBytes) +
-                              " bytes were saved in " + gFileName + ".",
-                          platform::vbExclamation);
+    if (heard) gLastHeard = Now();
+    if (gStopped) {
+        frmDLing().ShowArrivedSince(gStopped->dropped, gStopped->saved + gStopped->dropped);
+        if (StreamEnded(*gStopped)) EndStoppedDownload(*gStopped);
+        return;
+    }
+    const int64_t length = open_files::Length(open_files::kDownloadFile);
+    if (frmDLingLoaded()) frmDLing().ShowProgress(length);
+    // More than the count also ends it: the file never shrinks back to the count.
+    if (length < 0 || length < gRemoteBufferBytes) return;
+    EndDownload("Download Complete", platform::vbOKOnly);
 }
 
 void CloseDownloadAtExit() {
     CloseDownloadFile();
+    gDownloadActive = false;
+    gStopped.reset();
     DropModemHold(&kDownloadHolder);
     if (frmDLingLoaded()) frmDLing().EndDownload();
     // The close settles the link itself: the time window's unload must not send the modem on line.
     if (frmDLTimeLoaded()) frmDLTime().HandOverLink();
-}
-
-void EndDataloggerDownload(const std::string& message, int style) {
-    // Before the box: a tick that runs while it is open must find the download over.
-    CloseDownloadFile();
-    platform::MsgBox(message, style);
-    GoOnline();
-    if (frmDLingLoaded()) frmDLing().EndDownload();
-    GiveBackModemHold(&kDownloadHolder);
 }

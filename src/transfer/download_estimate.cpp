@@ -29,6 +29,13 @@ DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex) {
     return {seconds, vb::Str(hours), underAMinute ? kUnderAMinute : vb::Str(minutes)};
 }
 
+double StreamSeconds(int64_t bytes, int16_t rateIndex) {
+    const bool known =
+        rateIndex >= gBaudRates.lower() && rateIndex <= gBaudRates.upper() && gBaudRates[rateIndex] > 0;
+    const double rate = known ? gBaudRates[rateIndex] : gBaudRates[gBaudRates.lower()];
+    return static_cast<double>(bytes) / (rate / kBitsPerByte);
+}
+
 std::string StoredBytesText(int32_t count) {
     return "There are " + vb::Str(count) + " Bytes Stored";
 }

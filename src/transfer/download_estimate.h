@@ -14,6 +14,10 @@ struct DownloadEstimate {
 // index outside the table gives "?" for both numbers: no time can be told.
 DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex);
 
+// How long the remote unit takes to send `bytes` at the bit rate of index `rateIndex`; at the slowest rate
+// of the table when the index names none, so that a wait sized by it is never too short.
+double StreamSeconds(int64_t bytes, int16_t rateIndex);
+
 // "There are  5000 Bytes Stored": the count in the confirmation window.
 std::string StoredBytesText(int32_t count);
 // " Downloading 5000 bytes": the count in the download window.

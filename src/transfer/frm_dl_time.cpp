@@ -56,7 +56,7 @@ FrmDLTime::FrmDLTime() : platform::Form("frmDLTime") {
 
 void FrmDLTime::ShowHoldingLink() {
     holdsLink_ = true;
-    TakeModemHold(this);
+    TakeModemHold(this, "the datalogger download");
     Show();
 }
 
@@ -64,6 +64,7 @@ void FrmDLTime::ShowHoldingLink() {
 // another exchange runs (a wait of its own lets window events run), the download would cross it.
 void FrmDLTime::Command1_Click() {
     if (!holdsLink_ || !isVisible() || ModemBusyBesides(this)) return;
+    const HolderStep step(this);
     Hide();
     gDLDownload = true;
     StartDataloggerDownload();
@@ -84,7 +85,10 @@ void FrmDLTime::reject() {
 
 bool FrmDLTime::Form_Unload() {
     if (!std::exchange(holdsLink_, false)) return false;
-    GoOnline();
+    {
+        const HolderStep step(this);
+        GoOnline();
+    }
     GiveBackModemHold(this);
     return false;
 }

@@ -1,7 +1,9 @@
 #include "transfer/frm_dling.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "link/vb_text.h"
 #include "transfer/datalogger_download.h"
 #include "transfer/download_estimate.h"
 
@@ -21,6 +23,10 @@ FrmDLing::FrmDLing() : platform::Form("frmDLing") {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setMinimumWidth(kBarWidth);
     layout->addWidget(ProgressBar1);
+    lblStopped = new platform::Label("", this);
+    lblStopped->setObjectName("lblStopped");
+    lblStopped->hide();
+    layout->addWidget(lblStopped);
     cmdAbort = new QPushButton("Abort", this);
     cmdAbort->setObjectName("cmdAbort");
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
@@ -34,9 +40,28 @@ void FrmDLing::ShowForDownload(int32_t count) {
     Label1->setCaption(DownloadingText(count));
     ProgressBar1->setRange(0, count);
     ProgressBar1->setValue(0);
+    lblStopped->hide();
     setCloseBoxEnabled(false);
     cmdAbort->setEnabled(true);
     Show();
+}
+
+void FrmDLing::ShowProgress(int64_t bytes) {
+    ProgressBar1->setValue(
+        static_cast<int>(std::clamp<int64_t>(bytes, ProgressBar1->minimum(), ProgressBar1->maximum())));
+}
+
+void FrmDLing::ShowStopped(const std::string& why) {
+    cmdAbort->setEnabled(false);
+    Label1->setCaption(why);
+    ShowArrivedSince(0, ProgressBar1->value());
+    lblStopped->show();
+}
+
+void FrmDLing::ShowArrivedSince(int64_t since, int64_t arrived) {
+    lblStopped->setCaption(vb::Concat("Waiting for the remote unit to stop sending: ", vb::Dec(since),
+                                      " bytes arrived since, not saved."));
+    ShowProgress(arrived);
 }
 
 void FrmDLing::EndDownload() {

@@ -1,8 +1,11 @@
 #pragma once
 // "Downloading Datalogger": the count and a bar that follows the download file's length. Abort ends a
-// download that has stalled; while one runs the window cannot be closed otherwise.
+// download that has stalled; while one runs the window cannot be closed otherwise. After a stop it stays
+// while the remote unit still sends, and shows what still arrives.
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdint>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -14,10 +17,17 @@ class FrmDLing : public platform::Form {
 
     platform::Label* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    platform::Label* lblStopped = nullptr;
     QPushButton* cmdAbort = nullptr;
 
     // Shown for a download of `count` bytes: the bar runs to the count, the Close box is away.
     void ShowForDownload(int32_t count);
+    // The file's length, on the bar.
+    void ShowProgress(int64_t bytes);
+    // The download has stopped (`why`); the window stays while the remote unit still sends.
+    void ShowStopped(const std::string& why);
+    // What still arrives after the stop, and on the bar all that has arrived.
+    void ShowArrivedSince(int64_t since, int64_t arrived);
     // The download is over: the window goes away until the next one.
     void EndDownload();
 

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "platform/mouse_pointer.h"
 
@@ -34,7 +35,8 @@ void FrmEmptydatalogger::Form_Load() {
 void FrmEmptydatalogger::Command1_Click() {
     if (!isVisible()) return;
     Hide();
-    GoOnline();
+    // Another operation may hold the modem by now: it returns the link on line itself.
+    TalkToModem(GoOnline);
 }
 
 bool FrmEmptydatalogger::Form_QueryUnload(int reason) {

@@ -129,9 +129,9 @@ class ByteLoop {
             }
             // While the port takes bytes the loop never sleeps; once it is full or all is sent, it does.
             if (hand == Hand::Taken)
-                platform::ProcessEvents();
+                ProcessEventsInWait();
             else
-                platform::DoEvents();
+                DoEventsInWait();
             if (!port().portOpen()) return {count_, SendEnd::PortClosed};
         }
         if (elapsed_ >= estimate_) gUploadDone = true;

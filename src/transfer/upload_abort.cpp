@@ -47,7 +47,7 @@ Drain waitUntilSent() {
         if (!portOpen()) return Drain::PortClosed;
         if (CommPort().outBufferCount() == 0) return Drain::Empty;
         if (CloseHeld() || now() >= deadline) return Drain::GivenUp;
-        platform::DoEvents();
+        DoEventsInWait();
     }
 }
 
@@ -84,7 +84,7 @@ void holdWaitingWindow(int32_t seconds) {
         while (portOpen() && deadline > now()) {
             if (CommPort().outBufferCount() > 0) lastSending = now();
             if (CloseHeld() && now() - lastSending >= kGuardMs / 1000.0) break;
-            platform::DoEvents();
+            DoEventsInWait();
         }
     }
     UnloadFrmUploadAbort();

@@ -140,8 +140,8 @@ TEST_F(Conversation, AHoldKeepsTheModemUntilItsHolderGivesItBack) {
     const char download = 0;
     const char window = 0;
     std::vector<std::string> order;
-    TakeModemHold(&download);
-    TakeModemHold(&download);  // taken twice, still one hold
+    TakeModemHold(&download, "a test");
+    TakeModemHold(&download, "a test");  // taken twice, still one hold
     EXPECT_TRUE(ModemBusy());
     EXPECT_TRUE(ModemHoldOn());
     EXPECT_FALSE(TalkToModem([&] { order.push_back("exchange"); }));
@@ -150,7 +150,7 @@ TEST_F(Conversation, AHoldKeepsTheModemUntilItsHolderGivesItBack) {
     EXPECT_FALSE(ModemBusyBesides(&download));
     EXPECT_TRUE(ModemBusyBesides(&window));
 
-    TakeModemHold(&window);
+    TakeModemHold(&window, "a test");
     EXPECT_TRUE(ModemBusyBesides(&download));
     GiveBackModemHold(&window);
     GiveBackModemHold(&window);  // given back twice: the download's hold stays
@@ -170,7 +170,7 @@ TEST_F(Conversation, AHoldKeepsTheModemUntilItsHolderGivesItBack) {
 TEST_F(Conversation, ADroppedHoldCarriesOutNothing) {
     const char download = 0;
     int ran = 0;
-    TakeModemHold(&download);
+    TakeModemHold(&download, "a test");
     EXPECT_TRUE(HoldWhileModemBusy([&] { ++ran; }));
     DropModemHold(&download);
     EXPECT_FALSE(ModemHoldOn());
@@ -183,7 +183,7 @@ TEST_F(Conversation, AHoldDoesNotKeepTheMainWindowsCloseWaiting) {
     const char download = 0;
     gConfigTarget = 0;  // no exit warning
     frmMain();
-    TakeModemHold(&download);
+    TakeModemHold(&download, "a test");
     EXPECT_FALSE(HoldCloseDuringOperation());
     {
         const WaitRunning waiting;

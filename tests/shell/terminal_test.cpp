@@ -218,7 +218,7 @@ TEST_F(Terminal, F8AndTypedKeysDoNothingWhileTheModemIsBusy) {
         {"a window's exchange", [](const std::function<void()>& act) { TalkToModem(act); }},
         {"a hold between waits",
          [&holder](const std::function<void()>& act) {
-             TakeModemHold(&holder);
+             TakeModemHold(&holder, "a test");
              act();
              DropModemHold(&holder);
          }},
