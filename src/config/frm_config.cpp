@@ -74,7 +74,7 @@ const Mode& ModeOf(int16_t target) {
 void ReturnLink(bool idsChanged) {
     if (MainWindowClosing()) return;
     if (!idsChanged && gRemoteFound) {
-        if (!gOnLine) GoOnline();
+        if (!gOnLine) TalkToModemFromHere(GoOnline);
         return;
     }
     ShowMenuState(MenuMode::ConfigurationClosed);

@@ -269,7 +269,7 @@ bool FrmPCConfig::Form_Unload() {
     EnableMainWindow(true);
     // At the end of the run the restore has left the modem in command mode, and the port closes next.
     if (MainWindowClosing()) return false;
-    if (!gConfigOpen || (!RegisterDialogShown() && !mChanged)) GoOnline();
+    if (!gConfigOpen || (!RegisterDialogShown() && !mChanged)) TalkToModemFromHere(GoOnline);
     return false;
 }
 

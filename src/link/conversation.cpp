@@ -126,6 +126,12 @@ bool TalkToModem(const std::function<void()>& exchange) {
     return true;
 }
 
+bool TalkToModemFromHere(const std::function<void()>& exchange) {
+    if (gSpeakers == 0) return TalkToModem(exchange);
+    exchange();
+    return true;
+}
+
 // Window events run only inside a wait or while a hold is on: an action asked for otherwise comes from the
 // exchange's own code (its end closing its window) or between exchanges, and goes ahead.
 bool HoldWhileModemBusy(std::function<void()> action) {

@@ -91,6 +91,10 @@ bool HeldByAnother();
 // while it ran is carried out once it has ended.
 bool TalkToModem(const std::function<void()>& exchange);
 
+// Runs `exchange` as a step of the exchange or holder's step whose own code reached it (an exchange's end
+// that closes the main window), else as an exchange of its own, as TalkToModem does.
+bool TalkToModemFromHere(const std::function<void()>& exchange);
+
 // A Cancel, a Close box or an unload that would cut into the running exchange: held (true) while one of its
 // waits runs or a hold is on, and carried out, through the same path, once the exchange or the hold has
 // ended. False: go on now.

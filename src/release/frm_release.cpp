@@ -255,7 +255,7 @@ void FrmRelease::cmdCancel_Click() {
     Unload();
     // The exchange in progress returns the modem on line itself; otherwise a modem left in command mode
     // (no answer, or a range taken from the main window beside this one) would keep the main menus off.
-    if (!exchangeRunning_ && !gOnLine && !gLocalOnly && CommPort().portOpen()) GoOnline();
+    if (!exchangeRunning_ && !gOnLine && !gLocalOnly && CommPort().portOpen()) TalkToModemFromHere(GoOnline);
 }
 
 void FrmRelease::awaitBurnWire() {

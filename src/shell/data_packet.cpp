@@ -135,17 +135,17 @@ void writePayload(std::string_view payload, WriteFailures& failed) {
         StopCapture();
         failed.capture = true;
     }
-    if (!gDownloadActive) return;
-    // After a failed write the download takes nothing more: the file must not go on with a gap in it.
+    // After a failed write the download takes nothing more: the file must not go on with a gap in it. It
+    // stops at once (no box yet), and counts this payload with what still comes as dropped.
     if (gDLDownload && !failed.download) {
         if (open_files::Append(open_files::kDownloadFile, payload)) return;
         failed.download = true;
+        FailDataloggerDownload(kDownloadFailed);
     }
-    DownloadPayloadDropped(payload.size());
+    if (gDownloadActive) DownloadPayloadDropped(payload.size());
 }
 
 void reportWriteFailures(const WriteFailures& failed) {
-    if (failed.download) FailDataloggerDownload(kDownloadFailed);
     if (failed.capture) platform::MsgBox(kCaptureFailed, platform::vbExclamation);
 }
 

@@ -206,7 +206,10 @@ class FrmMain : public platform::Form {
     void buildLayout();
     // Wire the controls to their handlers; each lives beside the handlers it wires.
     void connectTerminal();       // terminal.cpp
-    void connectSettingsPanel();  // settings_panel.cpp
+    void connectSettingsPanel();  // settings_panel.cpp, with the SETs' exchanges:
+    void setBaudRate(int index);
+    void setPowerLevel(int index);
+    void setRemoteId();
     QWidget* buildTerminal();
     QWidget* buildSettingsPanel();
     QWidget* buildBaudRates();

@@ -114,9 +114,23 @@ void FrmMain::CheckForChanges() {
     cmdUndo->setEnabled(gEditsPending);
 }
 
+// Each SET is an exchange of its own: nothing else may talk to the modem meanwhile, and it does nothing
+// while another exchange or a hold keeps the modem.
 void FrmMain::cmdBaudSet_Click(int index) {
+    TalkToModem([this, index] { setBaudRate(index); });
+}
+
+void FrmMain::cmdPowerSet_Click(int index) {
+    TalkToModem([this, index] { setPowerLevel(index); });
+}
+
+void FrmMain::cmdRemoteSet_Click() {
+    TalkToModem([this] { setRemoteId(); });
+}
+
+void FrmMain::setBaudRate(int index) {
     const int value = UpDown2[index]->value();
-    if (value < 1 || !gOnLine || ModemBusy()) return;
+    if (value < 1 || !gOnLine) return;
     EnterCommandMode();
     if (value == gBaudIndex[index + 1]) {
         GoOnline();
@@ -138,9 +152,9 @@ void FrmMain::cmdBaudSet_Click(int index) {
     GoOnline();
 }
 
-void FrmMain::cmdPowerSet_Click(int index) {
+void FrmMain::setPowerLevel(int index) {
     const int level = UpDown3[index]->value();
-    if (level < 1 || !gOnLine || ModemBusy()) return;
+    if (level < 1 || !gOnLine) return;
     EnterCommandMode();
     int16_t& held = index == 0 ? gLocalPower : gRemotePower;
     if (level == held) {
@@ -161,8 +175,7 @@ void FrmMain::cmdPowerSet_Click(int index) {
     GoOnline();
 }
 
-void FrmMain::cmdRemoteSet_Click() {
-    if (ModemBusy()) return;
+void FrmMain::setRemoteId() {
     const int id = UpDown1->value();
     if (id == gRemoteId) {
         EnterCommandMode();

@@ -121,7 +121,9 @@ bool FrmMain::Form_QueryUnload(int reason) {
     ExitCancel = false;
     // The dialog reads the registers: while an operation keeps the modem (a download streaming in) it
     // opens once that has ended, and the operation goes on untouched.
-    const auto openDialog = [] { TalkToModem([] { OpenRegisterDialog(config::kPredeploymentTarget); }); };
+    const auto openDialog = [] {
+        TalkToModemFromHere([] { OpenRegisterDialog(config::kPredeploymentTarget); });
+    };
     if (!HoldWhileModemBusy(openDialog)) openDialog();
     return true;
 }

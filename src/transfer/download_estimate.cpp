@@ -10,6 +10,8 @@ namespace {
 constexpr double kBitsPerByte = 8;
 constexpr double kMinutesPerHour = 60;
 constexpr const char* kUnknown = "?";
+// The slowest acoustic rate a unit sends at, bit/s.
+constexpr double kSlowestRate = 140;
 constexpr const char* kUnderAMinute = "<1";
 
 }  // namespace
@@ -32,7 +34,7 @@ DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex) {
 double StreamSeconds(int64_t bytes, int16_t rateIndex) {
     const bool known =
         rateIndex >= gBaudRates.lower() && rateIndex <= gBaudRates.upper() && gBaudRates[rateIndex] > 0;
-    const double rate = known ? gBaudRates[rateIndex] : gBaudRates[gBaudRates.lower()];
+    const double rate = known ? gBaudRates[rateIndex] : kSlowestRate;
     return static_cast<double>(bytes) / (rate / kBitsPerByte);
 }
 

@@ -15,7 +15,7 @@ struct DownloadEstimate {
 DownloadEstimate EstimateDownload(int32_t count, int16_t rateIndex);
 
 // How long the remote unit takes to send `bytes` at the bit rate of index `rateIndex`; at the slowest rate
-// of the table when the index names none, so that a wait sized by it is never too short.
+// a unit sends at when the index names none, so that a wait sized by it is never too short.
 double StreamSeconds(int64_t bytes, int16_t rateIndex);
 
 // "There are  5000 Bytes Stored": the count in the confirmation window.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,88 @@ TEST_F(Conversation, AHoldDoesNotKeepTheMainWindowsCloseWaiting) {
     }
     EXPECT_THROW(CarryOutHeldActions(), platform::ProgramEnded);
     EXPECT_FALSE(frmMainLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// A window left in command mode beside a hold (a notice waiting for its OK) returns nothing on line: the
+// holder does, at its end. The holder's own step does go on line.
+TEST_F(Conversation, GoingOnLineIsTheHoldersOwnWhileAHoldIsOn) {
+    EnterCommandMode();
+    const char download = 0;
+    TakeModemHold(&download, "the datalogger download");
+    GoOnline();
+    EXPECT_TRUE(commands().empty());
+    EXPECT_FALSE(gOnLine);
+    {
+        const HolderStep itsOwnStep(&download);
+        GoOnline();
+    }
+    EXPECT_EQ(commands(), Lines{"ATO"});
+    EXPECT_TRUE(gOnLine);
+    GiveBackModemHold(&download);
+}
+
+// An action held again on its way waits for the next end: the end that carries it out does not come round
+// to it again (it would for ever when the modem stays busy for it but not for the loop).
+TEST_F(Conversation, AnEndCarriesOutOnlyWhatWasHeldWhenItCame) {
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        const WaitRunning someonesWait;
+        if (runs < 5) HoldWhileModemBusy(again);
+    };
+    {
+        const WaitRunning someonesWait;
+        HoldWhileModemBusy(again);
+    }
+    CarryOutHeldActions();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(HeldActionsPending());
+    CarryOutHeldActions();
+    EXPECT_EQ(runs, 2);
+}
+
+// Why the modem is busy, as a window shows it, and a word to the windows each time that changes.
+TEST_F(Conversation, WindowsAreToldWhenTheModemIsTakenAndLetGo) {
+    std::vector<std::string> told;
+    const ModemAvailabilityWatch watch([&] { told.push_back(ModemBusyReason()); });
+    EXPECT_EQ(ModemBusyReason(), "");
+    {
+        const WaitRunning someonesWait;
+        EXPECT_EQ(ModemBusyReason(), "The modem is busy with another operation.");
+    }
+    TalkToModem([] {});
+    const char download = 0;
+    TakeModemHold(&download, "the datalogger download");
+    {
+        const WaitRunning insideTheHold;  // the hold says more than the wait
+    }
+    GiveBackModemHold(&download);
+    EXPECT_EQ(told, (Lines{"The modem is busy with another operation.", "",
+                           "The modem is busy with another operation.", "",
+                           "The modem is busy with the datalogger download.", ""}));
+}
+
+// A command line goes out from an exchange, a holder's step or the run's own steps; one sent by a handler
+// that window events reached inside a wait speaks for nobody, and is noted.
+TEST_F(Conversation, ACommandNobodySpokeForIsNoted) {
+    TalkToModem([] { SendCommand("ATV"); });
+    const char download = 0;
+    {
+        const HolderStep step(&download);
+        SendCommand("ATI");
+    }
+    EXPECT_TRUE(StrayCommands().empty());
+    TalkToModem([this] {
+        // The exchange's own wait: a button pressed now reaches SendCommand from inside it.
+        clock.after(0.1, [] { SendCommand("ATS?"); });
+        DelaySeconds(0.5f);
+    });
+    SendCommand("AT&W");
+    EXPECT_EQ(StrayCommands(), (Lines{"ATS?", "AT&W"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "box_watch.h"
 #include "link/chunk_watch.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
@@ -246,36 +247,20 @@ TEST_F(ReceiveTick, DownloadEndsWhenTheFileReachesTheCount) {
     }
 }
 
-// Records what the program's state is while a box is open, and lets a tick run inside it.
-class BoxWatch : public platform::Dialogs {
-  public:
-    explicit BoxWatch(platform::Dialogs& inner, std::function<void()> whileOpen)
-        : inner_(inner), whileOpen_(std::move(whileOpen)) {}
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        whileOpen_();
-        return inner_.messageBox(text, style, title);
-    }
-    void runModal(platform::Form& form) override { inner_.runModal(form); }
-
-  private:
-    platform::Dialogs& inner_;
-    std::function<void()> whileOpen_;
-};
-
 TEST_F(ReceiveTick, DownloadIsOverBeforeItsBoxAndATickInsideItTouchesNothing) {
     startDownload(3);
     bool active = true, requested = true, open = true;
     std::string shownInside;
-    BoxWatch watch(dialogs, [&] {
-        active = gDownloadActive;
-        requested = gDLDownload;
-        open = open_files::IsOpen(kDownloadFile);
-        shownInside = tick(packet("xyz"));
-    });
-    platform::setDialogs(&watch);
-    answerOnLine();
-    tick(packet("abc"));
-    platform::setDialogs(&dialogs);
+    {
+        const testing_support::BoxWatch watch(dialogs, [&] {
+            active = gDownloadActive;
+            requested = gDLDownload;
+            open = open_files::IsOpen(kDownloadFile);
+            shownInside = tick(packet("xyz"));
+        });
+        answerOnLine();
+        tick(packet("abc"));
+    }
     EXPECT_FALSE(active);
     EXPECT_FALSE(requested);
     EXPECT_FALSE(open);
@@ -347,17 +332,35 @@ TEST_F(ReceiveTick, CaptureBytesWrittenBeforeAFailureStay) {
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kCaptureFailed});
 }
 
-TEST_F(ReceiveTick, DownloadThatCannotBeWrittenEndsAndReturnsOnLine) {
+// The remote unit goes on sending after a failed write: the download keeps the modem, drops what still
+// arrives, and ends on line once the line has been quiet a while.
+TEST_F(ReceiveTick, DownloadThatCannotBeWrittenStopsAndEndsWhenTheUnitHasStopped) {
     startDownload(100);
+    gFileName = "D.LOG";
     open_files::Close(kDownloadFile);
     ASSERT_TRUE(open_files::Open(kDownloadFile, "/dev/full"));
-    answerOnLine();
     tick(packet("abc"));
     EXPECT_FALSE(gDLDownload);
-    EXPECT_FALSE(gDownloadActive);
+    EXPECT_TRUE(gDownloadActive);
     EXPECT_FALSE(open_files::IsOpen(kDownloadFile));
+    EXPECT_EQ(frmDLing().Label1->caption(), kDownloadFailed);
+    tick(packet("defg"));
+    EXPECT_EQ(frmDLing().lblStopped->caption(),
+              "Waiting for the remote unit to stop sending: 7 bytes arrived since, not saved.");
+    clock.advance(5);
+    tick("");
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_TRUE(port().writes().empty() || port().writes().back().bytes != "ATO\r");
+
+    clock.advance(120);
+    answerOnLine();
+    tick("");
+    EXPECT_FALSE(gDownloadActive);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].text, kDownloadFailed);
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              std::string(kDownloadFailed) +
+                  " 0 of 100 bytes were saved in D.LOG. 7 bytes that arrived after the "
+                  "download stopped were not saved.");
     EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
     EXPECT_EQ(port().writes().back().bytes, "ATO\r");
     EXPECT_TRUE(gOnLine);

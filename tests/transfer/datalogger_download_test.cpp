@@ -1,6 +1,7 @@
 // Downloading the remote datalogger: the count, the estimate, the file and every way a download ends.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <algorithm>
 #include <string>
 
 #include "link/conversation.h"
@@ -36,6 +37,20 @@ class Download : public TransferOnSim {
         frmDLTime().Command1_Click();
     }
     bool dlingShown() { return frmDLingLoaded() && frmDLing().isVisible(); }
+    // When the program last sent "ATO", and when the modem last sent anything before it.
+    double atoTime() const {
+        const auto& events = modem.transcript().events();
+        const auto ato = std::find_if(events.rbegin(), events.rend(), [](const modemsim::TranscriptEvent& e) {
+            return e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.text == "ATO";
+        });
+        return ato == events.rend() ? -1 : ato->time;
+    }
+    double lastModemByteTime() const {
+        double last = -1;
+        for (const modemsim::TranscriptEvent& e : modem.transcript().events())
+            if (e.kind == modemsim::TranscriptEvent::Kind::ModemSent && e.time < atoTime()) last = e.time;
+        return last;
+    }
     void closeByTitleBar(platform::Form& window) {
         QCloseEvent close;
         QCoreApplication::sendEvent(&window, &close);
@@ -154,6 +169,7 @@ TEST(BufferCountText, ANumberThatIsNoCountIsRefused) {
 // --- the estimate
 
 TEST(DownloadEstimate, WorkedValues) {
+    gBaudRates = {140, 300, 600, 800, 1066, 1200, 2400, 2560, 5120, 7680, 10240, 15360};  // also run alone
     struct Case {
         int32_t count;
         int16_t rateIndex;
@@ -302,20 +318,91 @@ TEST_F(Download, AStalledDownloadIsEndedByAbortKeepingWhatArrived) {
     EXPECT_TRUE(dlingShown());
 
     frmDLing().cmdAbort_Click();
+    EXPECT_EQ(fileBytes(path("stalled.log")), binaryBytes(2000));
+    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
+    run(1);  // the line has long been quiet: the next tick ends it
 
     ASSERT_EQ(dialogs.boxes().size(), 2u);
     EXPECT_EQ(dialogs.boxes()[0].text,
               "Abort the datalogger download?\r\nThe bytes received so far stay in the file.");
     EXPECT_EQ(dialogs.boxes()[0].style, platform::vbQuestion | platform::vbOKCancel);
     EXPECT_EQ(dialogs.boxes()[1].text,
-              "Download aborted. 2000 of 5000 bytes were saved in " + path("stalled.log") + ".");
-    EXPECT_EQ(fileBytes(path("stalled.log")), binaryBytes(2000));
+              "Download aborted. 2000 of 5000 bytes were saved in " + path("stalled.log") +
+                  ". 0 bytes that arrived after the download stopped were not saved.");
     EXPECT_FALSE(gDLDownload);
     EXPECT_FALSE(gDownloadActive);
-    EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
     EXPECT_FALSE(dlingShown());
+    EXPECT_FALSE(ModemHoldOn());
     EXPECT_EQ(sent().back(), "ATO");
     EXPECT_EQ(linkState(), "ON LINE");
+}
+
+// The unit goes on sending its log after Abort (nothing stops it): the download keeps the modem until the
+// last byte has come, writes none of it, and only then goes on line, so the next command's reply is not
+// read out of the log.
+TEST_F(Download, AbortWhileTheUnitStillSendsKeepsTheModemUntilItHasStopped) {
+    unit().rangeMetres = 800;
+    unit().log(binaryBytes(20000));
+    startInto(path("cut.log"));
+    run(20);
+    frmDLing().cmdAbort_Click();
+    const std::string saved = fileBytes(path("cut.log"));
+    ASSERT_GT(saved.size(), 0u);
+    ASSERT_LT(saved.size(), 20000u);
+    EXPECT_EQ(saved, binaryBytes(saved.size()));
+
+    const auto stillHeld = [this] {
+        EXPECT_TRUE(gDownloadActive);
+        EXPECT_TRUE(ModemHoldOn());
+        EXPECT_FALSE(modem.onLine());
+        EXPECT_EQ(timesSent("ATO"), 1);  // the transfer's own, before "AT$BN7"
+        EXPECT_FALSE(main().mnuDatalogger->isEnabled());
+        EXPECT_FALSE(frmDLing().cmdAbort->isEnabled());
+        EXPECT_TRUE(frmDLing().lblStopped->isVisible());
+    };
+    stillHeld();
+    EXPECT_EQ(frmDLing().Label1->caption(), "Download aborted.");
+    run(60);
+    stillHeld();
+    EXPECT_EQ(fileBytes(path("cut.log")), saved);
+    const std::string arriving = frmDLing().lblStopped->caption();
+    EXPECT_NE(arriving, "Waiting for the remote unit to stop sending: 0 bytes arrived since, not saved.");
+
+    run(400);
+    ASSERT_FALSE(gDownloadActive);
+    EXPECT_EQ(dialogs.boxTexts().back(),
+              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in " +
+                  path("cut.log") + ". " + std::to_string(20000 - saved.size()) +
+                  " bytes that arrived after the download stopped were not saved.");
+    EXPECT_EQ(fileBytes(path("cut.log")), saved);
+    EXPECT_FALSE(ModemHoldOn());
+    EXPECT_EQ(linkState(), "ON LINE");
+    EXPECT_TRUE(commandLinesOnLine().empty());
+
+    main().mnuAccCommRange->trigger();
+    EXPECT_EQ(dialogs.boxTexts().back(), "Range to Remote Modem 7 = 800.0 m");
+}
+
+// A unit whose stream breaks off after the abort: the quiet line ends the wait, not the count.
+TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
+    unit().log(binaryBytes(20000));
+    unit().downloadFault = DownloadFault::StopsPartWay;
+    unit().downloadStopAfter = 3000;
+    startInto(path("broken.log"));
+    run(20);
+    frmDLing().cmdAbort_Click();
+    const double abortedAt = clock.monotonic();
+    while (gDownloadActive && clock.monotonic() < abortedAt + 600) run(0.2);
+    ASSERT_FALSE(gDownloadActive);
+    const double lastByte = lastModemByteTime();
+    const double quiet = 1024 * 8 / 800.0 + gRemoteTimeout;
+    EXPECT_GE(atoTime() - lastByte, quiet);
+    EXPECT_LT(atoTime() - lastByte, quiet + 1.0);
+    const std::string saved = fileBytes(path("broken.log"));
+    EXPECT_EQ(dialogs.boxTexts().back(),
+              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in " +
+                  path("broken.log") + ". " + std::to_string(3000 - saved.size()) +
+                  " bytes that arrived after the download stopped were not saved.");
 }
 
 TEST_F(Download, AbortAnsweredCancelLetsTheDownloadRunToItsEnd) {
@@ -337,8 +424,10 @@ TEST_F(Download, ASilentUnitIsEndedByAbortWithAnEmptyFile) {
     run(60);
     EXPECT_TRUE(gDownloadActive);
     frmDLing().cmdAbort_Click();
+    run(1);
     EXPECT_EQ(dialogs.boxTexts().back(),
-              "Download aborted. 0 of 3 bytes were saved in " + path("silent.log") + ".");
+              "Download aborted. 0 of 3 bytes were saved in " + path("silent.log") +
+                  ". 0 bytes that arrived after the download stopped were not saved.");
     EXPECT_EQ(fileBytes(path("silent.log")), "");
     EXPECT_EQ(linkState(), "ON LINE");
 }
@@ -429,6 +518,26 @@ TEST_F(Download, ClosingTheMainWindowKeepsWhatArrivedAndClosesTheFile) {
 
 namespace transfer_test {
 namespace {
+
+// Closed while the download waits for the remote unit to stop sending after an abort: the run ends as it
+// does during a download, the file keeping what it held at the abort.
+TEST_F(Download, ClosingTheMainWindowAfterAnAbortEndsTheWait) {
+    unit().log(binaryBytes(20000));
+    startInto(path("aborted.log"));
+    run(20);
+    frmDLing().cmdAbort_Click();
+    const std::string saved = fileBytes(path("aborted.log"));
+    run(5);
+    ASSERT_TRUE(gDownloadActive);
+    gSavedS13 = "003";
+    gSavedS11 = "000";
+    main().Unload(platform::vbFormControlMenu);
+    EXPECT_EQ(fileBytes(path("aborted.log")), saved);
+    EXPECT_FALSE(gDownloadActive);
+    EXPECT_FALSE(frmDLingLoaded());
+    EXPECT_FALSE(ModemHoldOn());
+    EXPECT_FALSE(frmMainLoaded());
+}
 
 TEST_F(Download, ClosingTheMainWindowClosesTheDataloggerWindowsWithoutGoingOnLine) {
     unit().log("abc");
