@@ -1,6 +1,7 @@
 // The terminal: the receive tick, the input line, the terminal pane and direct command mode (F8).
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,25 @@ class ControlEvents : public QObject {
   private:
     std::function<void(int&)> keyPress_;
     std::function<void()> gotFocus_;
+};
+
+// Offers a control's copy key (Ctrl+C) to `copy` before the control itself; true: copied, the key goes no
+// further.
+class CopyKeyEvents : public QObject {
+  public:
+    CopyKeyEvents(QWidget* control, std::function<bool()> copy) : QObject(control), copy_(std::move(copy)) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return copy_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool()> copy_;
 };
 
 void warnIfUnsaved(const FrmMain& m) {
@@ -178,6 +198,14 @@ void FrmMain::txtTerminal_KeyPress(int& keyAscii) {
 void FrmMain::connectTerminal() {
     state = TerminalState{};
     new ControlEvents(txtInput, [this](int& key) { txtInput_KeyPress(key); });
+    // The pane passes its focus to the input line, so the copy key pressed after a selection in the pane
+    // arrives there: unless the input line has a selection of its own, it copies the pane's, as the pane's
+    // own Copy does. Installed last, it sees the key first.
+    new CopyKeyEvents(txtInput, [this] {
+        if (txtInput->textCursor().hasSelection()) return false;
+        txtTerminal->copy();
+        return true;
+    });
     new ControlEvents(
         txtTerminal, [this](int& key) { txtTerminal_KeyPress(key); }, [this] { txtTerminal_GotFocus(); });
     connect(txtInput, &QPlainTextEdit::textChanged, this, [this] { txtInput_Change(); });
