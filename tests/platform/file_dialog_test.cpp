@@ -29,8 +29,26 @@ TEST(FileFilter, PairsOfDescriptionAndPatterns) {
     EXPECT_EQ(entries[1].patterns, "*.*");
     EXPECT_TRUE(platform::parseFileFilter("").empty());
     EXPECT_EQ(platform::parseFileFilter("Anything").at(0).patterns, "*");
-    EXPECT_EQ(platform::nameFilters("Log files (*.log) |*.log | All Files (*.*) | *.*"),
-              (QStringList{"Log files (*.log) (*.log)", "All Files (*.*) (*.*)"}));
+}
+
+// The dialog reads an entry's patterns from its last parentheses; each entry names them once.
+TEST(FileFilter, NameFiltersNameThePatternsOnce) {
+    struct Case {
+        const char* filter;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"Log files (*.log) |*.log | All Files (*.*) | *.*", {"Log files (*.log)", "All Files (*.*)"}},
+        {"All Files (*.*) | *.*", {"All Files (*.*)"}},
+        {"Log files|*.log", {"Log files (*.log)"}},
+        {"Texts (*.txt;*.log)|*.txt;*.log", {"Texts (*.txt *.log)"}},
+        {"Texts (*.txt; *.log)|*.txt;*.log", {"Texts (*.txt *.log)"}},
+        {"Texts (*.txt)|*.txt;*.log", {"Texts (*.txt) (*.txt *.log)"}},
+        {"Old logs (*.log)|*.bak", {"Old logs (*.log) (*.bak)"}},
+        {"Anything", {"Anything (*)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::nameFilters(c.filter), c.shown) << c.filter;
 }
 
 TEST(CommonDialog, KeepsTheNameChosenLastAndACancelNeverStandsForAChoice) {
