@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "platform/qt_dialogs.h"
+
 namespace platform {
 namespace {
 
@@ -66,8 +68,11 @@ std::optional<std::string> QtFileDialogs::showFileDialog(const FileDialogRequest
         // A typed name may point into a folder that is not there; the dialog itself lets it through.
         if ((request.flags & cdlOFNPathMustExist) == 0 || QFileInfo(chosen).dir().exists())
             return chosen.toStdString();
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QStringLiteral("The folder of this name does not exist:\n") + chosen);
+        QMessageBox missing(QMessageBox::Warning, dialog.windowTitle(),
+                            QStringLiteral("The folder of this name does not exist:\n") + chosen,
+                            QMessageBox::Ok, &dialog);
+        KeepPathLinesWhole(missing);
+        missing.exec();
     }
 }
 

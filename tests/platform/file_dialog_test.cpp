@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "box_lines.h"
 #include "platform/qt_file_dialog.h"
 #include "scripted_file_dialogs.h"
 
@@ -133,14 +134,17 @@ TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
 
 TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
     QTemporaryDir folder;
-    const QString missing = folder.filePath("no-such-folder/capture.log");
+    // Long enough for the box to break the path after a hyphen or a slash, were it not kept whole.
+    const QString missing = folder.filePath("no-such-folder.2024-05/station-12.north/capture-2024.05.17.log");
     platform::QtFileDialogs dialogs;
     bool warned = false;
+    bool pathWhole = false;
     whenShown<QFileDialog>([&](QFileDialog& d) {
         typeName(d, missing);
         QMetaObject::invokeMethod(&d, "accept");
         whenShown<QMessageBox>([&](QMessageBox& box) {
             warned = true;
+            pathWhole = testing_support::NoLineBroken(box);
             box.accept();
             whenShown<QFileDialog>([](QFileDialog& again) { again.reject(); });
         });
@@ -150,6 +154,7 @@ TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
         "Capture File",       ""};
     EXPECT_EQ(dialogs.showFileDialog(request), std::nullopt);
     EXPECT_TRUE(warned);
+    EXPECT_TRUE(pathWhole);
 }
 
 }  // namespace

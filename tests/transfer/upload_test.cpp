@@ -152,7 +152,7 @@ TEST_F(Upload, AReadOnlyFileIsSentAndAMissingOneIsNeitherSentNorCreated) {
 
     unit().received.clear();
     send(path("missing.bin"));
-    EXPECT_EQ(box(), "Unable to open the file " + path("missing.bin") + ". Nothing has been sent.");
+    EXPECT_EQ(box(), "Unable to open the file\r\n" + path("missing.bin") + "\r\nNothing has been sent.");
     EXPECT_FALSE(exists(path("missing.bin")));
     EXPECT_EQ(received(), "");
     expectControlsBack();
@@ -484,7 +484,7 @@ TEST_F(Upload, TheTerminalSendsNothingAmongTheFilesBytes) {
 TEST_F(Upload, AFileCutShortWhileSentEndsWithABoxNotCompleted) {
     const std::string file = fileOf(9000);
     send(file, [&] { clock.after(2.0, [&] { QFile(QString::fromStdString(file)).resize(500); }); });
-    EXPECT_EQ(box().rfind("The file " + file + " could not be read to its end. ", 0), 0u) << box();
+    EXPECT_EQ(box().rfind("The file\r\n" + file + "\r\ncould not be read to its end. ", 0), 0u) << box();
     EXPECT_EQ(dialogs.boxTexts().size(), 1u);
     const std::string cut = beforeMarker();
     EXPECT_EQ(cut, bytes.substr(0, cut.size()));
