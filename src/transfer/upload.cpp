@@ -134,7 +134,10 @@ class ByteLoop {
                 platform::DoEvents();
             if (!port().portOpen()) return {count_, SendEnd::PortClosed};
         }
-        if (elapsed_ >= estimate_) gUploadDone = true;
+        if (elapsed_ >= estimate_) {
+            gUploadDone = true;
+            window_.ProgressBar2->setValue(100);  // the box saying so comes next
+        }
         return {count_, end};
     }
 

@@ -41,5 +41,5 @@ struct SentFile {
     SendEnd end = SendEnd::Estimate;
 };
 // Hands file 1 to the port, one byte a pass while the port takes them, and drives frmUpload's bars.
-// Sets gUploadDone when the estimated time ran out.
+// Sets gUploadDone, and the transmission bar to 100 %, when the estimated time ran out.
 SentFile SendFileBytes(const UploadRegisters& regs, int32_t size, float estimate, int32_t bitRate);
