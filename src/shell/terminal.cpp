@@ -15,7 +15,6 @@
 #include "release/burn_wire_watch.h"
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
-#include "transfer/upload.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ void FrmMain::Timer1_Timer() {
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode != kKeyF8 || UploadRunning() || ModemBusy()) return;
+    if (keyCode != kKeyF8 || ModemBusy()) return;
     if (gDiagCommandMode) {
         gDiagCommandMode = false;
         GoOnline();
@@ -140,7 +139,7 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
 
 void FrmMain::txtInput_KeyPress(int& keyAscii) {
     // A local-only run counts as on line: typed text would land among a running exchange's commands.
-    if (!gOnLine || UploadRunning() || ModemBusy()) {
+    if (!gOnLine || ModemBusy()) {
         keyAscii = 0;
         return;
     }

@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
-#include "platform/scoped_flag.h"
 #include "transfer/capture.h"
 #include "transfer/common_dialog.h"
 #include "transfer/frm_upload.h"
@@ -99,8 +98,6 @@ void Refuse(const std::string& text, const char* title = kTitle) {
 int Percent(int64_t part, int64_t whole) {
     return whole <= 0 ? 0 : static_cast<int>(part * 100 / whole);
 }
-
-bool gUploadRunning = false;
 
 class ByteLoop {
   public:
@@ -320,12 +317,7 @@ SentFile SendFileBytes(const UploadRegisters& regs, int32_t size, float estimate
     return ByteLoop(regs, size, estimate, bitRate).run();
 }
 
-bool UploadRunning() {
-    return gUploadRunning;
-}
-
 void UploadFile() {
-    const platform::ScopedFlag underWay(gUploadRunning);
     EnterCommandMode();  // takes the menus and the settings panel away with it
     const std::optional<UploadRegisters> regs = ReadUploadRegisters();
     if (!regs) return;

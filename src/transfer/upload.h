@@ -24,9 +24,6 @@ float UploadEstimate(int32_t size, int32_t bitRate, int16_t s8);
 
 // File Transfer > Send File: from on line to on line, the result in a box.
 void UploadFile();
-// True from the start of Send File to its result: whatever the terminal sends meanwhile (a typed key,
-// F8's escape) would land among the file's bytes.
-bool UploadRunning();
 
 // How the byte loop ended.
 enum class SendEnd {
