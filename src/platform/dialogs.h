@@ -38,6 +38,9 @@ void setDialogs(Dialogs* d);
 
 // A message box; an empty title shows the program's title.
 int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& title = "");
+// A box's text naming a file: its path, absolute as the file dialog gives it, on a line of its own between
+// the text before and the text after it (none: the path ends the text). The box never breaks such a line.
+std::string TextWithPath(const std::string& before, const std::string& path, const std::string& after = "");
 
 // Which buttons a style offers, and the icon it shows.
 enum class MsgButtons { Ok, OkCancel, YesNo };

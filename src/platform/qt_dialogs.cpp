@@ -1,5 +1,11 @@
 #include "platform/qt_dialogs.h"
 
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -37,12 +43,29 @@ class CaptionedBox : public QMessageBox {
 
 }  // namespace
 
+void KeepPathLinesWhole(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid) return;  // not the layout Qt 6 gives its boxes
+    // The label lays its lines out at fractions of a pixel: a width rounded down would break the path.
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+        if (QDir::isAbsolutePath(line)) widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
+    // sizes itself from its layout's minimum whenever it is shown or laid out again.
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
+}
+
 void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title) {
     box.setIcon(iconFor(style));
     box.setWindowTitle(fromBytes(title));
     // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(withLineBreaks(fromBytes(text)));
+    KeepPathLinesWhole(box);
     switch (msgButtons(style)) {
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

@@ -15,6 +15,11 @@ class QtDialogs : public Dialogs {
 
 // The box a style asks for: icon, buttons, title and the text with its CR LF (or lone CR) as line breaks.
 void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title);
+// A long line in a box is broken wherever the line-breaking rules allow, inside a file's path too (after
+// a hyphen, a slash): a line that is an absolute path is kept whole, the text's column at least as wide as
+// it (up to the widest box Qt allows on the screen). The other lines wrap as before, at the same width when
+// no path is wider. Call it after the text and the icon are set (a new icon lays the box out afresh).
+void KeepPathLinesWhole(QMessageBox& box);
 // The answer a box gives for the button that closed it (none: its Esc meaning).
 int boxResult(QMessageBox::StandardButton pressed, int style);
 

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include "platform/qt_dialogs.h"
 
 namespace platform {
 namespace {
@@ -11,15 +14,30 @@ QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Patterns as the dialog reads them, separated by blanks; the program's filters separate them by ";".
+QStringList patternList(const QString& patterns) {
+    static const QRegularExpression separators(QStringLiteral("[; ]+"));
+    return patterns.split(separators, Qt::SkipEmptyParts);
+}
+
+// A description that already ends in its patterns in parentheses ("Log files (*.log)"), without them: the
+// entry names them once.
+QString withoutOwnPatterns(const QString& description, const QStringList& patterns) {
+    static const QRegularExpression lastParentheses(QStringLiteral("\\s*\\(([^()]*)\\)$"));
+    const QRegularExpressionMatch named = lastParentheses.match(description);
+    if (!named.hasMatch() || patternList(named.captured(1)) != patterns) return description;
+    return description.left(named.capturedStart());
+}
+
 }  // namespace
 
 QStringList nameFilters(const std::string& filter) {
     QStringList filters;
     for (const FileFilter& entry : parseFileFilter(filter)) {
-        QString patterns = fromUtf8(entry.patterns);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // The dialog reads the patterns from the last parentheses; the description keeps what it says.
-        filters << fromUtf8(entry.description) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QStringList patterns = patternList(fromUtf8(entry.patterns));
+        // The dialog reads the patterns from the last parentheses; the description keeps what else it says.
+        filters << withoutOwnPatterns(fromUtf8(entry.description), patterns) + QStringLiteral(" (") +
+                       patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }
@@ -50,8 +68,11 @@ std::optional<std::string> QtFileDialogs::showFileDialog(const FileDialogRequest
         // A typed name may point into a folder that is not there; the dialog itself lets it through.
         if ((request.flags & cdlOFNPathMustExist) == 0 || QFileInfo(chosen).dir().exists())
             return chosen.toStdString();
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QStringLiteral("The folder of this name does not exist:\n") + chosen);
+        QMessageBox missing(QMessageBox::Warning, dialog.windowTitle(),
+                            QStringLiteral("The folder of this name does not exist:\n") + chosen,
+                            QMessageBox::Ok, &dialog);
+        KeepPathLinesWhole(missing);
+        missing.exec();
     }
 }
 

@@ -48,6 +48,12 @@ int MsgBox(const std::string& text, int style, const std::string& title) {
     return dialogs().messageBox(text, style, title.empty() ? kProgramTitle : title);
 }
 
+std::string TextWithPath(const std::string& before, const std::string& path, const std::string& after) {
+    std::string text = before + "\r\n" + path;
+    if (!after.empty()) text += "\r\n" + after;
+    return text;
+}
+
 MsgButtons msgButtons(int style) {
     switch (style & 0x0F) {
         case vbOKCancel:

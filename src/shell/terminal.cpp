@@ -1,6 +1,7 @@
 // The terminal: the receive tick, the input line, the terminal pane and direct command mode (F8).
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +16,6 @@
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
 #include "transfer/datalogger_download.h"
-#include "transfer/upload.h"
 
 namespace {
 
@@ -62,6 +62,25 @@ class ControlEvents : public QObject {
     std::function<void()> gotFocus_;
 };
 
+// Offers a control's copy key (Ctrl+C) to `copy` before the control itself; true: copied, the key goes no
+// further.
+class CopyKeyEvents : public QObject {
+  public:
+    CopyKeyEvents(QWidget* control, std::function<bool()> copy) : QObject(control), copy_(std::move(copy)) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return copy_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool()> copy_;
+};
+
 void warnIfUnsaved(const FrmMain& m) {
     if (gEditsPending) platform::MsgBox(m.mUnsavedMsg, platform::vbExclamation, "Warning");
 }
@@ -102,7 +121,7 @@ void FrmMain::takeReceived() {
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode != kKeyF8 || UploadRunning() || ModemBusy()) return;
+    if (keyCode != kKeyF8 || ModemBusy()) return;
     if (gDiagCommandMode) {
         gDiagCommandMode = false;
         TalkToModem(GoOnline);
@@ -129,7 +148,7 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
 
 void FrmMain::txtInput_KeyPress(int& keyAscii) {
     // A local-only run counts as on line: typed text would land among a running exchange's commands.
-    if (!gOnLine || UploadRunning() || ModemBusy()) {
+    if (!gOnLine || ModemBusy()) {
         keyAscii = 0;
         return;
     }
@@ -187,6 +206,14 @@ void FrmMain::txtTerminal_KeyPress(int& keyAscii) {
 void FrmMain::connectTerminal() {
     state = TerminalState{};
     new ControlEvents(txtInput, [this](int& key) { txtInput_KeyPress(key); });
+    // The pane passes its focus to the input line, so the copy key pressed after a selection in the pane
+    // arrives there: unless the input line has a selection of its own, it copies the pane's, as the pane's
+    // own Copy does. Installed last, it sees the key first.
+    new CopyKeyEvents(txtInput, [this] {
+        if (txtInput->textCursor().hasSelection()) return false;
+        txtTerminal->copy();
+        return true;
+    });
     new ControlEvents(
         txtTerminal, [this](int& key) { txtTerminal_KeyPress(key); }, [this] { txtTerminal_GotFocus(); });
     connect(txtInput, &QPlainTextEdit::textChanged, this, [this] { txtInput_Change(); });

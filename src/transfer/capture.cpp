@@ -17,8 +17,9 @@ void StartCapture() {
     if (!path) return;
     gFileName = *path;
     if (!open_files::Create(open_files::kCaptureFile, QString::fromStdString(*path))) {
-        platform::MsgBox("Unable to create the capture file " + *path + ". The capture stays off.",
-                         platform::vbExclamation, kCaptureTitle);
+        platform::MsgBox(
+            platform::TextWithPath("Unable to create the capture file", *path, "The capture stays off."),
+            platform::vbExclamation, kCaptureTitle);
         return;
     }
     gCaptureOn = true;

@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mouse_pointer.h"
-#include "platform/scoped_flag.h"
 #include "transfer/capture.h"
 #include "transfer/common_dialog.h"
 #include "transfer/frm_upload.h"
@@ -100,8 +99,6 @@ int Percent(int64_t part, int64_t whole) {
     return whole <= 0 ? 0 : static_cast<int>(part * 100 / whole);
 }
 
-bool gUploadRunning = false;
-
 class ByteLoop {
   public:
     ByteLoop(const UploadRegisters& regs, int32_t size, float estimate, int32_t bitRate)
@@ -134,7 +131,10 @@ class ByteLoop {
                 DoEventsInWait();
             if (!port().portOpen()) return {count_, SendEnd::PortClosed};
         }
-        if (elapsed_ >= estimate_) gUploadDone = true;
+        if (elapsed_ >= estimate_) {
+            gUploadDone = true;
+            window_.ProgressBar2->setValue(100);  // the box saying so comes next
+        }
         return {count_, end};
     }
 
@@ -238,8 +238,9 @@ void ShowResult(const SentFile& sent, int32_t size) {
         vb::Dec(sent.count) + " of " + vb::Dec(size) + " bytes were handed to the modem.";
     switch (sent.end) {
         case SendEnd::FileUnreadable:
-            platform::MsgBox("The file " + gFileName + " could not be read to its end. " + counted,
-                             platform::vbExclamation, kTitle);
+            platform::MsgBox(
+                platform::TextWithPath("The file", gFileName, "could not be read to its end. " + counted),
+                platform::vbExclamation, kTitle);
             return;
         case SendEnd::PortFailed:
             platform::MsgBox("The serial port stopped taking the file. " + counted, platform::vbExclamation,
@@ -261,12 +262,13 @@ void ShowResult(const SentFile& sent, int32_t size) {
 // Opens the chosen file and checks it can be sent; its size, or nothing after a refusal box.
 std::optional<int32_t> OpenFileToSend(const std::string& path, const UploadRegisters& regs) {
     if (!open_files::OpenToRead(open_files::kSendFile, QString::fromStdString(path))) {
-        Refuse("Unable to open the file " + path + ". Nothing has been sent.");
+        Refuse(platform::TextWithPath("Unable to open the file", path, "Nothing has been sent."));
         return std::nullopt;
     }
     const int64_t length = open_files::Length(open_files::kSendFile);
     if (length > std::numeric_limits<int32_t>::max()) {
-        Refuse("The file " + path + " is too large to send: " + vb::Dec(length) + " bytes.");
+        Refuse(
+            platform::TextWithPath("The file", path, "is too large to send: " + vb::Dec(length) + " bytes."));
         return std::nullopt;
     }
     const auto size = static_cast<int32_t>(length);
@@ -315,12 +317,7 @@ SentFile SendFileBytes(const UploadRegisters& regs, int32_t size, float estimate
     return ByteLoop(regs, size, estimate, bitRate).run();
 }
 
-bool UploadRunning() {
-    return gUploadRunning;
-}
-
 void UploadFile() {
-    const platform::ScopedFlag underWay(gUploadRunning);
     EnterCommandMode();  // takes the menus and the settings panel away with it
     const std::optional<UploadRegisters> regs = ReadUploadRegisters();
     if (!regs) return;

@@ -24,9 +24,6 @@ float UploadEstimate(int32_t size, int32_t bitRate, int16_t s8);
 
 // File Transfer > Send File: from on line to on line, the result in a box.
 void UploadFile();
-// True from the start of Send File to its result: whatever the terminal sends meanwhile (a typed key,
-// F8's escape) would land among the file's bytes.
-bool UploadRunning();
 
 // How the byte loop ended.
 enum class SendEnd {
@@ -41,5 +38,5 @@ struct SentFile {
     SendEnd end = SendEnd::Estimate;
 };
 // Hands file 1 to the port, one byte a pass while the port takes them, and drives frmUpload's bars.
-// Sets gUploadDone when the estimated time ran out.
+// Sets gUploadDone, and the transmission bar to 100 %, when the estimated time ran out.
 SentFile SendFileBytes(const UploadRegisters& regs, int32_t size, float estimate, int32_t bitRate);

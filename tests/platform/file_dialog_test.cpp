@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "box_lines.h"
 #include "platform/qt_file_dialog.h"
 #include "scripted_file_dialogs.h"
 
@@ -29,8 +30,26 @@ TEST(FileFilter, PairsOfDescriptionAndPatterns) {
     EXPECT_EQ(entries[1].patterns, "*.*");
     EXPECT_TRUE(platform::parseFileFilter("").empty());
     EXPECT_EQ(platform::parseFileFilter("Anything").at(0).patterns, "*");
-    EXPECT_EQ(platform::nameFilters("Log files (*.log) |*.log | All Files (*.*) | *.*"),
-              (QStringList{"Log files (*.log) (*.log)", "All Files (*.*) (*.*)"}));
+}
+
+// The dialog reads an entry's patterns from its last parentheses; each entry names them once.
+TEST(FileFilter, NameFiltersNameThePatternsOnce) {
+    struct Case {
+        const char* filter;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"Log files (*.log) |*.log | All Files (*.*) | *.*", {"Log files (*.log)", "All Files (*.*)"}},
+        {"All Files (*.*) | *.*", {"All Files (*.*)"}},
+        {"Log files|*.log", {"Log files (*.log)"}},
+        {"Texts (*.txt;*.log)|*.txt;*.log", {"Texts (*.txt *.log)"}},
+        {"Texts (*.txt; *.log)|*.txt;*.log", {"Texts (*.txt *.log)"}},
+        {"Texts (*.txt)|*.txt;*.log", {"Texts (*.txt) (*.txt *.log)"}},
+        {"Old logs (*.log)|*.bak", {"Old logs (*.log) (*.bak)"}},
+        {"Anything", {"Anything (*)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::nameFilters(c.filter), c.shown) << c.filter;
 }
 
 TEST(CommonDialog, KeepsTheNameChosenLastAndACancelNeverStandsForAChoice) {
@@ -115,14 +134,17 @@ TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
 
 TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
     QTemporaryDir folder;
-    const QString missing = folder.filePath("no-such-folder/capture.log");
+    // Long enough for the box to break the path after a hyphen or a slash, were it not kept whole.
+    const QString missing = folder.filePath("no-such-folder.2024-05/station-12.north/capture-2024.05.17.log");
     platform::QtFileDialogs dialogs;
     bool warned = false;
+    bool pathWhole = false;
     whenShown<QFileDialog>([&](QFileDialog& d) {
         typeName(d, missing);
         QMetaObject::invokeMethod(&d, "accept");
         whenShown<QMessageBox>([&](QMessageBox& box) {
             warned = true;
+            pathWhole = testing_support::NoLineBroken(box);
             box.accept();
             whenShown<QFileDialog>([](QFileDialog& again) { again.reject(); });
         });
@@ -132,6 +154,7 @@ TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {
         "Capture File",       ""};
     EXPECT_EQ(dialogs.showFileDialog(request), std::nullopt);
     EXPECT_TRUE(warned);
+    EXPECT_TRUE(pathWhole);
 }
 
 }  // namespace

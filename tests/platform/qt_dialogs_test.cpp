@@ -4,24 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
 
+#include "box_lines.h"
 #include "platform/form.h"
 
 namespace {
 
 using platform::QtDialogs;
 
+// Once the next box is up, runs `act` on it.
+void whenShown(const std::function<void(QMessageBox&)>& act) {
+    QTimer::singleShot(10, [act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return whenShown(act);
+        act(*box);
+    });
+}
+
 // Once the next box is up, presses `button` on it (NoButton: Esc).
 void pressWhenShown(QMessageBox::StandardButton button) {
-    QTimer::singleShot(10, [button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return pressWhenShown(button);
+    whenShown([button](QMessageBox& box) {
         if (button == QMessageBox::NoButton)
-            box->reject();
+            box.reject();
         else
-            box->button(button)->click();
+            box.button(button)->click();
     });
 }
 
@@ -61,6 +72,70 @@ TEST(QtDialogs, TextShowsLineBreaksAndNoMarkup) {
     platform::setUpMessageBox(box, "One\r\nTwo\rThree <EOP>", 0, "t");
     EXPECT_EQ(box.text(), "One\nTwo\nThree <EOP>");
     EXPECT_EQ(box.textFormat(), Qt::PlainText);
+}
+
+TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
+    struct Case {
+        const char* before;
+        const char* path;
+        const char* after;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Unable to open the file", "/data/run-1.2/send.bin", "Nothing has been sent.",
+         "Unable to open the file\r\n/data/run-1.2/send.bin\r\nNothing has been sent."},
+        {"Download aborted. 0 of 3 bytes were saved in", "/data/my logs/a.log", "",
+         "Download aborted. 0 of 3 bytes were saved in\r\n/data/my logs/a.log"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after), c.text);
+}
+
+// Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too.
+TEST(QtDialogs, APathInABoxIsNeverBroken) {
+    for (const char* path :
+         {"/home/field-engineer/survey.2024-05/station-12.north/datalogger-download.2024-05-17.log",
+          "/home/field engineer/survey 2024-05/station 12 north/datalogger download 17.log"}) {
+        SCOPED_TRACE(path);
+        const std::string text =
+            platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
+        bool whole = false;
+        whenShown([&whole](QMessageBox& box) {
+            whole = testing_support::NoLineBroken(box);
+            box.accept();
+        });
+        QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
+        EXPECT_TRUE(whole);
+    }
+}
+
+// Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them.
+TEST(QtDialogs, ABoxWithoutAPathKeepsItsSize) {
+    const std::string text(
+        "The size of this file is 20000 bytes. Handshaking is required to send a file of this size. "
+        "Select PC Communications under Configuration in the dropdown menu and select the proper form of "
+        "handshaking.");
+    QMessageBox ours;
+    platform::setUpMessageBox(ours, text, platform::vbExclamation, "Error");
+    QMessageBox qts(QMessageBox::Warning, "Error", QString::fromStdString(text), QMessageBox::Ok);
+    qts.setTextFormat(Qt::PlainText);
+    qts.setText(QString::fromStdString(text));
+    ours.show();
+    qts.show();
+    EXPECT_EQ(ours.size(), qts.size());
+    EXPECT_FALSE(testing_support::NoLineBroken(ours));
+}
+
+// Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box stays as it is.
+TEST(QtDialogs, ABoxQtLaysOutOtherwiseIsLeftAsItIs) {
+    QMessageBox renamedLabel;
+    renamedLabel.setText("/a/path");
+    renamedLabel.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->setObjectName("label");
+    platform::KeepPathLinesWhole(renamedLabel);
+    QMessageBox noGrid;
+    noGrid.setText("/a/path");
+    delete noGrid.layout();
+    noGrid.setLayout(new QVBoxLayout);
+    platform::KeepPathLinesWhole(noGrid);
 }
 
 TEST(QtDialogs, BoxReturnsThePressedButton) {

@@ -1,11 +1,17 @@
 // Typing into the terminal: the keys that reach the input line and the port in chat and character mode,
-// the "+" guard, the unsaved-change warning, the terminal pane refusing keys, and direct command mode (F8).
+// the "+" guard, the unsaved-change warning, the terminal pane refusing keys, Ctrl+C copying the pane's
+// selection, and direct command mode (F8).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +138,59 @@ TEST_F(Terminal, TerminalPaneRefusesKeysAndPassesItsFocusOn) {
         }
         EXPECT_EQ(m.txtInput->isEnabled(), inputEnabled);
     }
+}
+
+// The pane hands its focus to the input line, so Ctrl+C after a selection in the pane arrives there: it
+// copies the pane's selection, the same bytes as the pane's own Copy, unless the input line has a selection
+// of its own.
+TEST_F(Terminal, CtrlCInTheInputLineCopiesThePanesSelection) {
+    FrmMain& m = frmMain();
+    m.show();
+    // "A", 0xA0 (octal 240), "B" (0-2), a CR LF break (3), "C" (4), a blank (5), "D" (6), a CR LF break (7).
+    const std::string shown = "A\240B\r\nC D\r\n";
+    m.txtTerminal->setText(shown);
+    struct Case {
+        const char* what;
+        int paneFrom, paneTo;    // the pane's selection
+        int inputFrom, inputTo;  // the input line's selection in "typed"
+        std::string copied;      // "<none>": the clipboard stays empty
+    };
+    const Case cases[] = {
+        {"0xA0 and a CR LF in the pane's selection", 1, 5, 0, 0, "\240B\r\nC"},
+        {"to the pane's end", 4, 8, 0, 0, "C D\r\n"},
+        {"the input line's own selection wins", 1, 5, 1, 3, "yp"},
+        {"nothing selected anywhere", 2, 2, 0, 0, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.txtInput->setPlainText("typed");
+        QTextCursor inputSelection(m.txtInput->document());
+        inputSelection.setPosition(c.inputFrom);
+        inputSelection.setPosition(c.inputTo, QTextCursor::KeepAnchor);
+        m.txtInput->setTextCursor(inputSelection);
+        QTextCursor paneSelection(m.txtTerminal->document());
+        paneSelection.setPosition(c.paneFrom);
+        paneSelection.setPosition(c.paneTo, QTextCursor::KeepAnchor);
+        m.txtTerminal->setTextCursor(paneSelection);
+        // As a click in the pane gives it the focus, which it hands on.
+        m.txtTerminal->setFocus();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(m.txtTerminal, &focus);
+        ASSERT_EQ(m.focusWidget(), m.txtInput);
+
+        QApplication::clipboard()->clear();
+        QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+        QCoreApplication::sendEvent(m.txtInput, &ctrlC);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied.isEmpty() ? "<none>" : platform::toBytes(copied), c.copied);
+        if (c.inputFrom != c.inputTo || c.paneFrom == c.paneTo) continue;
+        QApplication::clipboard()->clear();
+        const std::unique_ptr<QMenu> menu(m.txtTerminal->createStandardContextMenu());
+        menu->findChild<QAction*>(QStringLiteral("edit-copy"))->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), copied);
+    }
+    EXPECT_EQ(terminal(), shown);
+    EXPECT_EQ(port().written(), "");
 }
 
 TEST_F(Terminal, TerminalKeepsItsEndInView) {

@@ -88,7 +88,7 @@ TEST_F(Capture, AFileThatCannotBeCreatedIsSaidAndTheCaptureStaysOff) {
     EXPECT_EQ(main().StatusBar1->panel(4), "CAPTURE OFF");
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].text,
-              "Unable to create the capture file " + file + ". The capture stays off.");
+              "Unable to create the capture file\r\n" + file + "\r\nThe capture stays off.");
     EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "link/comm_port.h"
@@ -54,6 +55,19 @@ class Upload : public TransferOnSim {
         });
         main().mnuTransferUpload_Click();
     }
+    // Records what "Modem Transmission" shows from now until the next box comes.
+    void followTransmissionBar() {
+        transmission.clear();
+        const size_t boxes = dialogs.boxes().size();
+        QObject::connect(frmUpload().ProgressBar2, &QProgressBar::valueChanged, [this, boxes](int value) {
+            if (dialogs.boxes().size() == boxes) transmission.push_back(value);
+        });
+    }
+    // The highest value the bar showed before it read 100.
+    int highestBelowTheEnd() const {
+        const auto end = std::find(transmission.begin(), transmission.end(), 100);
+        return end == transmission.begin() ? -1 : *std::max_element(transmission.begin(), end);
+    }
     void sendHaltingAfter(const std::string& file, double seconds) {
         send(file, [this, seconds] { clock.after(seconds, [] { frmUpload().cmdHalt_Click(); }); });
     }
@@ -86,6 +100,7 @@ class Upload : public TransferOnSim {
     }
 
     std::string bytes;
+    std::vector<int> transmission;
     size_t start_ = 0;
 };
 
@@ -98,9 +113,14 @@ TEST_F(Upload, TheUnitReceivesExactlyTheFileInBothLoopForms) {
         unit().received.clear();
         const std::string file = fileOf(size);
         double shownAt = 0;
-        send(file, [&] { shownAt = clock.monotonic(); });
+        send(file, [&] {
+            shownAt = clock.monotonic();
+            followTransmissionBar();
+        });
         EXPECT_EQ(received(), bytes);
         EXPECT_EQ(box(), kCompleted);
+        ASSERT_FALSE(transmission.empty());
+        EXPECT_EQ(transmission.back(), 100) << "the bar when the box came";
         EXPECT_EQ(dialogs.boxes().back().style, platform::vbInformation);
         EXPECT_EQ(dialogs.boxes().back().title, "Kestrovin PC");
         // Reported only once the estimated transmission has run out.
@@ -152,7 +172,7 @@ TEST_F(Upload, AReadOnlyFileIsSentAndAMissingOneIsNeitherSentNorCreated) {
 
     unit().received.clear();
     send(path("missing.bin"));
-    EXPECT_EQ(box(), "Unable to open the file " + path("missing.bin") + ". Nothing has been sent.");
+    EXPECT_EQ(box(), "Unable to open the file\r\n" + path("missing.bin") + "\r\nNothing has been sent.");
     EXPECT_FALSE(exists(path("missing.bin")));
     EXPECT_EQ(received(), "");
     expectControlsBack();
@@ -419,15 +439,12 @@ TEST_F(Upload, AfterAnAbortGaveUpOnAStalledPortTheCloseRestoresNothing) {
 TEST_F(Upload, HandingOverSlowerThanTheEstimateStillSendsEveryByte) {
     // A port at 4800 bit/s feeding a modem sending at 15360: the estimate runs out before the last byte.
     serialPorts.cabling.outputPerSecond = 480;
-    int highest = 0;
-    send(fileOf(9000), [&] {
-        QObject::connect(frmUpload().ProgressBar2, &QProgressBar::valueChanged,
-                         [&highest](int value) { highest = std::max(highest, value); });
-    });
+    send(fileOf(9000), [&] { followTransmissionBar(); });
     EXPECT_EQ(received(), bytes);
     EXPECT_EQ(box(), kCompleted);
-    EXPECT_LT(highest, 100);
-    EXPECT_GT(highest, 0);
+    // Below 100 while the bytes are still being handed over, 100 only once the transmission is over.
+    EXPECT_EQ(highestBelowTheEnd(), 99);
+    EXPECT_EQ(transmission.back(), 100);
 }
 
 // --- the rest of the program meanwhile
@@ -484,7 +501,7 @@ TEST_F(Upload, TheTerminalSendsNothingAmongTheFilesBytes) {
 TEST_F(Upload, AFileCutShortWhileSentEndsWithABoxNotCompleted) {
     const std::string file = fileOf(9000);
     send(file, [&] { clock.after(2.0, [&] { QFile(QString::fromStdString(file)).resize(500); }); });
-    EXPECT_EQ(box().rfind("The file " + file + " could not be read to its end. ", 0), 0u) << box();
+    EXPECT_EQ(box().rfind("The file\r\n" + file + "\r\ncould not be read to its end. ", 0), 0u) << box();
     EXPECT_EQ(dialogs.boxTexts().size(), 1u);
     const std::string cut = beforeMarker();
     EXPECT_EQ(cut, bytes.substr(0, cut.size()));
