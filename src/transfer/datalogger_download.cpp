@@ -41,9 +41,9 @@ constexpr double kTagsAllowance = 2.0;
 // A download stopped before its count (Abort, a failed write): the remote unit goes on sending its log,
 // and the download keeps the modem until it has stopped. What arrives meanwhile is dropped.
 struct Stopped {
-    std::string saidFirst;  // what the box says of the stop and the file
-    int64_t dropped = 0;    // payload bytes that arrived since
-    int64_t saved = 0;
+    std::string why;      // what the box says first
+    int64_t saved = 0;    // what the file held at the stop
+    int64_t dropped = 0;  // payload bytes that arrived since
     double deadline = 0;
 };
 std::optional<Stopped> gStopped;
@@ -83,11 +83,13 @@ bool OpenDownloadFile(const std::string& path) {
     const QString file = QString::fromStdString(path);
     // Replacing the capture's own file would cut it off under the running capture.
     if (open_files::IsOpenAs(open_files::kCaptureFile, file)) {
-        RefuseFile("The file " + path + " is receiving the capture. Choose another file for the download.");
+        RefuseFile(platform::TextWithPath("The file", path,
+                                          "is receiving the capture. Choose another file for the download."));
         return false;
     }
     if (!open_files::Create(open_files::kDownloadFile, file)) {
-        RefuseFile("Unable to create the datalogger file " + path + ". Nothing has been downloaded.");
+        RefuseFile(platform::TextWithPath("Unable to create the datalogger file", path,
+                                          "Nothing has been downloaded."));
         return false;
     }
     return true;
@@ -98,17 +100,12 @@ void CloseDownloadFile() {
     gDLDownload = false;
 }
 
-std::string SavedText(int64_t saved) {
-    return vb::Dec(saved) + " of " + vb::Dec(gRemoteBufferBytes) + " bytes were saved in " + gFileName + ".";
-}
-
 // The file closes with what it holds; the hold stays until the remote unit has stopped sending.
 void StopDownload(const std::string& why) {
     const int64_t saved = open_files::Length(open_files::kDownloadFile);
     CloseDownloadFile();
     const double owed = StreamSeconds(gRemoteBufferBytes - saved, gBaudIndex[kRemoteSide]);
-    gStopped =
-        Stopped{why + " " + SavedText(saved), 0, saved, Now() + kTagsAllowance * owed + QuietSeconds()};
+    gStopped = Stopped{why, saved, 0, Now() + kTagsAllowance * owed + QuietSeconds()};
     frmDLing().ShowStopped(why);
 }
 
@@ -135,8 +132,11 @@ void EndDownload(const std::string& message, int style) {
 }
 
 void EndStoppedDownload(const Stopped& stopped) {
-    EndDownload(stopped.saidFirst + " " + vb::Dec(stopped.dropped) +
-                    " bytes that arrived after the download stopped were not saved.",
+    EndDownload(platform::TextWithPath(vb::Concat(stopped.why, " ", vb::Dec(stopped.saved), " of ",
+                                                  vb::Dec(gRemoteBufferBytes), " bytes were saved in"),
+                                       gFileName,
+                                       vb::Dec(stopped.dropped) +
+                                           " bytes that arrived after the download stopped were not saved."),
                 platform::vbExclamation);
 }
 

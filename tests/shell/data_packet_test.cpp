@@ -359,7 +359,7 @@ TEST_F(ReceiveTick, DownloadThatCannotBeWrittenStopsAndEndsWhenTheUnitHasStopped
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].text,
               std::string(kDownloadFailed) +
-                  " 0 of 100 bytes were saved in D.LOG. 7 bytes that arrived after the "
+                  " 0 of 100 bytes were saved in\r\nD.LOG\r\n7 bytes that arrived after the "
                   "download stopped were not saved.");
     EXPECT_EQ(dialogs.boxes()[0].style, platform::vbExclamation);
     EXPECT_EQ(port().writes().back().bytes, "ATO\r");

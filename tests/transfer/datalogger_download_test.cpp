@@ -327,8 +327,8 @@ TEST_F(Download, AStalledDownloadIsEndedByAbortKeepingWhatArrived) {
               "Abort the datalogger download?\r\nThe bytes received so far stay in the file.");
     EXPECT_EQ(dialogs.boxes()[0].style, platform::vbQuestion | platform::vbOKCancel);
     EXPECT_EQ(dialogs.boxes()[1].text,
-              "Download aborted. 2000 of 5000 bytes were saved in " + path("stalled.log") +
-                  ". 0 bytes that arrived after the download stopped were not saved.");
+              "Download aborted. 2000 of 5000 bytes were saved in\r\n" + path("stalled.log") +
+                  "\r\n0 bytes that arrived after the download stopped were not saved.");
     EXPECT_FALSE(gDLDownload);
     EXPECT_FALSE(gDownloadActive);
     EXPECT_FALSE(dlingShown());
@@ -371,8 +371,8 @@ TEST_F(Download, AbortWhileTheUnitStillSendsKeepsTheModemUntilItHasStopped) {
     run(400);
     ASSERT_FALSE(gDownloadActive);
     EXPECT_EQ(dialogs.boxTexts().back(),
-              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in " +
-                  path("cut.log") + ". " + std::to_string(20000 - saved.size()) +
+              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in\r\n" +
+                  path("cut.log") + "\r\n" + std::to_string(20000 - saved.size()) +
                   " bytes that arrived after the download stopped were not saved.");
     EXPECT_EQ(fileBytes(path("cut.log")), saved);
     EXPECT_FALSE(ModemHoldOn());
@@ -400,8 +400,8 @@ TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
     EXPECT_LT(atoTime() - lastByte, quiet + 1.0);
     const std::string saved = fileBytes(path("broken.log"));
     EXPECT_EQ(dialogs.boxTexts().back(),
-              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in " +
-                  path("broken.log") + ". " + std::to_string(3000 - saved.size()) +
+              "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in\r\n" +
+                  path("broken.log") + "\r\n" + std::to_string(3000 - saved.size()) +
                   " bytes that arrived after the download stopped were not saved.");
 }
 
@@ -426,8 +426,8 @@ TEST_F(Download, ASilentUnitIsEndedByAbortWithAnEmptyFile) {
     frmDLing().cmdAbort_Click();
     run(1);
     EXPECT_EQ(dialogs.boxTexts().back(),
-              "Download aborted. 0 of 3 bytes were saved in " + path("silent.log") +
-                  ". 0 bytes that arrived after the download stopped were not saved.");
+              "Download aborted. 0 of 3 bytes were saved in\r\n" + path("silent.log") +
+                  "\r\n0 bytes that arrived after the download stopped were not saved.");
     EXPECT_EQ(fileBytes(path("silent.log")), "");
     EXPECT_EQ(linkState(), "ON LINE");
 }
@@ -447,7 +447,7 @@ TEST_F(Download, AFileThatCannotBeCreatedIsSaidAndNothingStarts) {
     startInto(file);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].text,
-              "Unable to create the datalogger file " + file + ". Nothing has been downloaded.");
+              "Unable to create the datalogger file\r\n" + file + "\r\nNothing has been downloaded.");
     EXPECT_EQ(timesSent("at$bt7"), 0);
     EXPECT_FALSE(dlingShown());
     EXPECT_FALSE(gDLDownload);
@@ -467,8 +467,8 @@ TEST_F(Download, TheCapturesOwnFileIsRefused) {
 
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].text,
-              "The file " + path("./capture.log") +
-                  " is receiving the capture. Choose another file for the download.");
+              "The file\r\n" + path("./capture.log") +
+                  "\r\nis receiving the capture. Choose another file for the download.");
     EXPECT_EQ(timesSent("at$bt7"), 0);
     EXPECT_TRUE(gCaptureOn);
     EXPECT_EQ(linkState(), "ON LINE");
