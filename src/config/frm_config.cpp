@@ -102,22 +102,27 @@ FrmConfig::FrmConfig() : platform::Form("frmConfig") {
     top->addWidget(Frame1);
     BuildEditors();
 
+    lblModemBusy = mModemButtons.reasonLine();
+    top->addWidget(lblModemBusy);
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    const auto button = [this, buttons](const char* name, const char* caption, void (FrmConfig::*click)()) {
+    const auto button = [this](QBoxLayout& row, const char* name, const char* caption,
+                               void (FrmConfig::*click)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
-        buttons->addWidget(b);
+        row.addWidget(b);
         return b;
     };
-    cmdSet = button("cmdSet", "Set", &FrmConfig::cmdSet_Click);
+    cmdSet = button(mModemButtons.addBox(*buttons), "cmdSet", "Set", &FrmConfig::cmdSet_Click);
     cmdSet->setDefault(true);
-    cmdCancel = button("cmdCancel", "Cancel", &FrmConfig::cmdCancel_Click);
-    cmdSerial = button("cmdSerial", "Serial Port", &FrmConfig::cmdSerial_Click);
-    cmdAdvanced = button("cmdAdvanced", "Advanced", &FrmConfig::cmdAdvanced_Click);
-    cmdReset = button("cmdReset", "Factory Reset", &FrmConfig::cmdReset_Click);
+    // Cancel stays on while another operation keeps the modem: the close waits for that operation's end.
+    cmdCancel = button(*buttons, "cmdCancel", "Cancel", &FrmConfig::cmdCancel_Click);
+    QBoxLayout& talking = mModemButtons.addBox(*buttons);
+    cmdSerial = button(talking, "cmdSerial", "Serial Port", &FrmConfig::cmdSerial_Click);
+    cmdAdvanced = button(talking, "cmdAdvanced", "Advanced", &FrmConfig::cmdAdvanced_Click);
+    cmdReset = button(talking, "cmdReset", "Factory Reset", &FrmConfig::cmdReset_Click);
     top->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -204,6 +209,7 @@ void FrmConfig::Form_Load() {
     // Locally the dialog shows the verbose level kept for the end of the run; the modem keeps 2 meanwhile.
     if (!mode.addressesRemote) LoadEditor(13, config::SavedVerboseIndex(gSavedS13.str()));
     mLoading = false;
+    mModemButtons.follow();
     platform::setMousePointer(platform::Pointer::Default);
 }
 
@@ -266,7 +272,7 @@ void FrmConfig::ReadControls() {
 }
 
 void FrmConfig::cmdSet_Click() {
-    TalkToModem([this] { setRegisters(); });
+    mModemButtons.talk([this] { setRegisters(); });
 }
 
 void FrmConfig::setRegisters() {
@@ -363,7 +369,7 @@ void FrmConfig::cmdReset_Click() {
     if (platform::MsgBox("Set to Factory Defaults and Exit Program",
                          platform::vbQuestion | platform::vbOKCancel, kTitle) == platform::vbCancel)
         return;
-    TalkToModem([this] { resetToFactory(); });
+    mModemButtons.talk([this] { resetToFactory(); });
 }
 
 void FrmConfig::resetToFactory() {
@@ -403,6 +409,7 @@ bool FrmConfig::Form_QueryUnload(int reason) {
 }
 
 bool FrmConfig::Form_Unload() {
+    mModemButtons.stopFollowing();
     platform::setMousePointer(platform::Pointer::Default);
     // The serial and band windows send in whatever mode the link is: they must not outlive the dialog that
     // opened them. The dialog, not the serial window, decides where the link goes next.

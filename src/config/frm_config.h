@@ -1,7 +1,8 @@
 #pragma once
 // The register dialog: views and changes the registers of the local modem, of the remote unit, or of a
 // modem being prepared for deployment, as the register model lays them out. Its mode is gConfigTarget
-// when it loads.
+// when it loads. While another operation keeps the modem, its buttons that talk to the modem are off and a
+// line says why.
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/modem_buttons.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -29,6 +31,7 @@ class FrmConfig : public platform::Form {
                      *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr, *UpDown11 = nullptr,
                      *UpDown13 = nullptr;
     platform::ComboBox *cboS4 = nullptr, *cboS12 = nullptr, *cboS13 = nullptr, *cbos15 = nullptr;
+    platform::Label* lblModemBusy = nullptr;
     QPushButton *cmdSet = nullptr, *cmdCancel = nullptr, *cmdSerial = nullptr, *cmdAdvanced = nullptr,
                 *cmdReset = nullptr;
 
@@ -70,6 +73,7 @@ class FrmConfig : public platform::Form {
     void setRegisters();
     void resetToFactory();
 
+    ModemButtons mModemButtons{*this};
     std::map<int, Editor> mEditors;
     int16_t mMode = 0;
     bool mIdsChanged = false;

@@ -67,11 +67,15 @@ FrmRelease::FrmRelease() : platform::Form("frmRelease") {
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(Frame1);
+    lblModemBusy = modemButtons_.reasonLine();
+    top->addWidget(lblModemBusy);
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    cmdSend = AddButton(*buttons, "Send", this);
-    cmdStatus = AddButton(*buttons, "Check Status", this);
-    cmdRange = AddButton(*buttons, "Check Range", this);
+    QBoxLayout& talking = modemButtons_.addBox(*buttons);
+    cmdSend = AddButton(talking, "Send", this);
+    cmdStatus = AddButton(talking, "Check Status", this);
+    cmdRange = AddButton(talking, "Check Range", this);
+    // Cancel stays on while another operation keeps the modem: the window closes once that has ended.
     cmdCancel = AddButton(*buttons, "Cancel", this);
     cmdCancel->setDefault(true);
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
@@ -89,9 +93,11 @@ void FrmRelease::Form_Load() {
     setChecksEnabled(false);
     txtCode->setEnabled(true);
     VexloModemReleased = false;
+    modemButtons_.follow();
 }
 
 bool FrmRelease::Form_Unload() {
+    modemButtons_.stopFollowing();
     Timer1->setEnabled(false);
     awaitingBurnWire_ = false;
     Animation1->close();
@@ -165,7 +171,7 @@ bool FrmRelease::confirmed() {
 // and the ranger after a release included): nothing else talks to the modem meanwhile, and what was held
 // during it runs at its end.
 void FrmRelease::cmdSend_Click() {
-    TalkToModem([this] { sendReleaseCommand(); });
+    modemButtons_.talk([this] { sendReleaseCommand(); });
 }
 
 void FrmRelease::sendReleaseCommand() {

@@ -1,6 +1,7 @@
 #pragma once
 // The release window: the unit it was opened for, the release code, the exchange's two status labels,
-// and, while a burn-wire unit burns through its wire, Check Range, Check Status and Cancel.
+// and, while a burn-wire unit burns through its wire, Check Range, Check Status and Cancel. While another
+// operation keeps the modem, Send and the checks are off and a line says why.
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "link/modem_buttons.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -27,6 +29,7 @@ class FrmRelease : public platform::Form {
     QGroupBox* Frame2 = nullptr;
     platform::Label* lblPassword = nullptr;
     platform::Label* lblConfirmation = nullptr;
+    platform::Label* lblModemBusy = nullptr;
     QPushButton* cmdSend = nullptr;
     QPushButton* cmdStatus = nullptr;
     QPushButton* cmdRange = nullptr;
@@ -77,6 +80,7 @@ class FrmRelease : public platform::Form {
     template <class Check>
     void checkWaitingUnit(Check& check);
 
+    ModemButtons modemButtons_{*this};
     ReleaseKind kind_ = ReleaseKind::Release;
     int16_t remoteId_ = 0;
     // The Send's exchange runs: it, not Cancel, returns the modem on line.

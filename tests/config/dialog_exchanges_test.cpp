@@ -13,15 +13,19 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "case_name.h"
 #include "config/frm_adv_config.h"
 #include "config/frm_config.h"
 #include "config/frm_pc_config.h"
 #include "link/comm_port.h"
+#include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
+#include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "shell/frm_exit.h"
 #include "shell/frm_main.h"
@@ -74,13 +78,13 @@ TEST_F(DialogExchanges, ClosingTheDialogDuringABandSetWaitsForTheSetToStoreTheBa
     EXPECT_TRUE(gOnLine);
 }
 
+// The buttons are off meanwhile; their handlers, called all the same, do nothing either.
 TEST_F(DialogExchanges, ButtonsOfTheDialogDoNothingDuringABandSet) {
     chooseAnotherBand();
     setBandWith([] {
-        ASSERT_TRUE(frmConfig().cmdReset->isEnabled());
-        frmConfig().cmdReset->click();  // would ask, and then reset the modem under the band's commands
-        frmConfig().cmdSet->click();
-        frmConfig().cmdSerial->click();
+        frmConfig().cmdReset_Click();  // would ask, and then reset the modem under the band's commands
+        frmConfig().cmdSet_Click();
+        frmConfig().cmdSerial_Click();
     });
     const Lines sent = sentSince(before);
     EXPECT_EQ(count(sent, "AT&F"), 0);
@@ -108,6 +112,128 @@ TEST_F(DialogExchanges, ClosingTheDialogDuringALiveSerialSetWaitsForTheSetToStor
     EXPECT_FALSE(frmConfigLoaded());
     EXPECT_FALSE(frmPCConfigLoaded());
     EXPECT_EQ(lostLocalWindows(), 0);
+}
+
+// While another operation keeps the modem, the dialog's buttons that talk to it are off and a line says why;
+// Cancel stays on, as the close waits for that operation. Free again, each is as the dialog's mode has it.
+struct KeptCase {
+    const char* name;
+    QAction* FrmMain::*menuItem;
+    std::vector<std::string> offInThisMode;
+    // Runs `during` while another operation keeps the modem.
+    void (*keep)(testing_support::VirtualClock& clock, const std::function<void()>& during);
+    const char* reason;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void HoldForDownload(testing_support::VirtualClock&, const std::function<void()>& during) {
+    const int download = 0;
+    TakeModemHold(&download, "the datalogger download");
+    during();
+    GiveBackModemHold(&download);
+}
+
+void SetAnotherBand(testing_support::VirtualClock& clock, const std::function<void()>& during) {
+    frmConfig().cmdAdvanced->click();
+    frmAdvConfig().optFreq->option(gFreqBand == 2 ? 3 : 2)->click();
+    clock.after(0.5, during);  // inside the band SET's first wait
+    frmAdvConfig().cmdSet->click();
+}
+
+class KeptByAnother : public DialogExchanges, public ::testing::WithParamInterface<KeptCase> {
+  protected:
+    static std::vector<QPushButton*> modemButtons() {
+        FrmConfig& d = frmConfig();
+        return {d.cmdSet, d.cmdSerial, d.cmdAdvanced, d.cmdReset};
+    }
+};
+
+TEST_P(KeptByAnother, TheDialogsModemButtonsAreOffWithTheReasonAndDoNothing) {
+    const KeptCase& c = GetParam();
+    (frmMain().*c.menuItem)->trigger();
+    ASSERT_TRUE(frmConfigLoaded());
+    bool kept = false;
+    c.keep(clock, [&] {
+        kept = true;
+        FrmConfig& d = frmConfig();
+        for (QPushButton* b : modemButtons()) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(d.cmdCancel->isEnabled());
+        EXPECT_EQ(d.lblModemBusy->caption(), c.reason);
+        const size_t lines = mark();
+        const size_t boxes = dialogs.boxes().size();
+        const bool bandWindow = frmAdvConfigLoaded();
+        d.cmdSet_Click();
+        d.cmdReset_Click();
+        d.cmdSerial_Click();
+        d.cmdAdvanced_Click();
+        EXPECT_EQ(sentSince(lines), Lines{});
+        EXPECT_EQ(dialogs.boxes().size(), boxes);
+        EXPECT_FALSE(frmPCConfigLoaded());
+        EXPECT_EQ(frmAdvConfigLoaded(), bandWindow);
+    });
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(frmConfigLoaded());
+    for (QPushButton* b : modemButtons()) {
+        const std::string name = b->objectName().toStdString();
+        const bool offByMode =
+            std::find(c.offInThisMode.begin(), c.offInThisMode.end(), name) != c.offInThisMode.end();
+        EXPECT_EQ(b->isEnabled(), !offByMode) << name;
+    }
+    EXPECT_EQ(frmConfig().lblModemBusy->caption(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, KeptByAnother,
+                         ::testing::Values(KeptCase{"DownloadHoldBesideTheLocalDialog",
+                                                    &FrmMain::mnuConfigLocal,
+                                                    {"cmdSerial", "cmdReset"},
+                                                    HoldForDownload,
+                                                    "The modem is busy with the datalogger download."},
+                                           KeptCase{"DownloadHoldBesideTheRemoteDialog",
+                                                    &FrmMain::mnuConfigRemote,
+                                                    {"cmdAdvanced", "cmdReset"},
+                                                    HoldForDownload,
+                                                    "The modem is busy with the datalogger download."},
+                                           KeptCase{"BandSetFromThePredeploymentDialog",
+                                                    &FrmMain::mnuPredeployModem,
+                                                    {},
+                                                    SetAnotherBand,
+                                                    "The modem is busy with another operation."}),
+                         testing_support::CaseName());
+
+// The dialog's own Set and Factory Reset keep the modem for the dialog: no line says it is busy.
+TEST_F(DialogExchanges, ItsOwnExchangesShowNoBusyLine) {
+    struct Case {
+        const char* what;
+        QAction* FrmMain::*menuItem;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"Set", &FrmMain::mnuConfigLocal,
+         [] {
+             frmConfig().UpDown5->setValue(frmConfig().UpDown5->value() == 0 ? 1 : 0);
+             frmConfig().cmdSet->click();
+         }},
+        {"Factory Reset", &FrmMain::mnuPredeployModem,
+         [this] {
+             dialogs.answerBox(platform::vbOK);
+             dialogs.expectModal("FrmExit", [](platform::Form&) { frmExit().cmdOK_Click(); });
+             frmConfig().cmdReset->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (frmMain().*c.menuItem)->trigger();
+        std::string line = "not read";
+        clock.after(0.3, [&line] {  // inside the exchange's wait
+            if (frmConfigLoaded() && AnyWaitRunning()) line = frmConfig().lblModemBusy->caption();
+        });
+        c.press();
+        EXPECT_EQ(line, "");
+        EXPECT_FALSE(frmConfigLoaded());
+    }
 }
 
 // The dialog and its windows stand open in command mode, but another window's exchange (the release

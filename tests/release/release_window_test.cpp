@@ -11,11 +11,13 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/modes.h"
 #include "link/shared_state.h"
 #include "modem-sim/transcript.h"
@@ -165,6 +167,7 @@ TEST_F(ReleaseWindow, NoSendsNothingAndAnEmptyCodeIsReportedOnlyAfterYes) {
         EXPECT_EQ(frmReleaseConfirm().Label2->caption(), "Are you sure you want to release it?");
         EXPECT_EQ(frmReleaseConfirm().txtID->text().toStdString(), " 7");
         EXPECT_FALSE(frmRelease().cmdSend->isEnabled());
+        EXPECT_EQ(frmRelease().lblModemBusy->caption(), "");  // the modem is busy with this window's Send
         frmReleaseConfirm().Command2->click();
     });
     frmRelease().cmdSend->click();
@@ -284,6 +287,90 @@ TEST_F(ReleaseWindow, AnotherUnitAddressedSinceOpeningIsRefused) {
         frmRelease().cmdCancel->click();
     }
 }
+
+// ---- another operation keeps the modem: Send and the checks are off, and a line says why
+
+constexpr const char* kDownloadReason = "The modem is busy with the datalogger download.";
+
+struct KeptCase {
+    const char* name;
+    // Opens the window and runs `during` while another operation keeps the modem.
+    std::function<void(testing_support::VirtualClock&, const std::function<void()>& during)> keep;
+    const char* reason;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void HoldForDownload(bool openFirst, const std::function<void()>& during) {
+    const int download = 0;
+    if (openFirst) ShowReleaseDialog();
+    TakeModemHold(&download, "the datalogger download");
+    if (!openFirst) ShowReleaseDialog();
+    during();
+    GiveBackModemHold(&download);
+}
+
+class KeptByAnother : public ReleaseWindow, public ::testing::WithParamInterface<KeptCase> {};
+
+// A user's press on a button that is off does nothing; a handler called all the same sends nothing either.
+TEST_P(KeptByAnother, SendAndTheChecksAreOffWithTheReasonAndNothingGoesOut) {
+    const KeptCase& c = GetParam();
+    skipConfirmation();
+    addressUnit(UnitType::Release);
+    bool kept = false;
+    c.keep(clock, [&] {
+        kept = true;
+        FrmRelease& w = frmRelease();
+        w.txtCode->setText(QString::fromLatin1(kCode));
+        EXPECT_FALSE(w.cmdSend->isEnabled());
+        EXPECT_FALSE(w.cmdRange->isEnabled());
+        EXPECT_FALSE(w.cmdStatus->isEnabled());
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
+        EXPECT_TRUE(w.txtCode->isEnabled());
+        EXPECT_EQ(w.lblModemBusy->caption(), c.reason);
+        const size_t lines = modem.commandsSent().size();
+        const int escapes = escapesSent();
+        const size_t boxes = dialogs.boxes().size();
+        w.cmdSend->click();
+        w.cmdSend_Click();
+        w.cmdRange_Click();
+        w.cmdStatus_Click();
+        EXPECT_EQ(modem.commandsSent().size(), lines);
+        EXPECT_EQ(escapesSent(), escapes);
+        EXPECT_EQ(dialogs.boxes().size(), boxes);
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(releaseCommands(), 0);
+    // Free again: as the window's own rules have them, the checks only during its own burn-wire wait.
+    FrmRelease& w = frmRelease();
+    EXPECT_TRUE(entryEnabled());
+    EXPECT_FALSE(w.cmdRange->isEnabled());
+    EXPECT_FALSE(w.cmdStatus->isEnabled());
+    EXPECT_EQ(w.lblModemBusy->caption(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modem, KeptByAnother,
+    ::testing::Values(KeptCase{"DownloadHold",
+                               [](testing_support::VirtualClock&, const std::function<void()>& during) {
+                                   HoldForDownload(true, during);
+                               },
+                               kDownloadReason},
+                      KeptCase{"OpenedDuringADownloadHold",
+                               [](testing_support::VirtualClock&, const std::function<void()>& during) {
+                                   HoldForDownload(false, during);
+                               },
+                               kDownloadReason},
+                      KeptCase{"RangeFromTheMainWindow",
+                               [](testing_support::VirtualClock& clock, const std::function<void()>& during) {
+                                   ShowReleaseDialog();
+                                   clock.after(1.5, during);  // inside the range wait
+                                   frmMain().mnuAccCommRange->trigger();
+                               },
+                               "The modem is busy with another operation."}),
+    testing_support::CaseName());
 
 // ---- an acoustic release: the exchange as a table
 
@@ -509,6 +596,7 @@ TEST_F(BurnWire, MessageDuringTheWaitConfirmsAndCancelOpensTheRanger) {
         EXPECT_TRUE(w.cmdCancel->isEnabled());
         EXPECT_TRUE(w.cmdRange->isEnabled());
         EXPECT_TRUE(w.cmdStatus->isEnabled());
+        EXPECT_EQ(w.lblModemBusy->caption(), "");  // the wait is the window's own Send's
         EXPECT_FALSE(modem.onLine());
         clock.advance(40);
         EXPECT_TRUE(w.VexloModemReleased);

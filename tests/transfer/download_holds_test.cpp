@@ -62,20 +62,23 @@ class DownloadBesideRelease : public TransferOnSim {
     }
 };
 
-// Nothing else may start while the download runs: the release window's buttons do nothing, and the stream
-// reaches the file whole.
+// Nothing else may start while the download runs: the release window's buttons are off and say why, and do
+// nothing when pressed all the same; the stream reaches the file whole, and Send is back after it.
 TEST_F(DownloadBesideRelease, TheReleaseWindowsButtonsDoNothingDuringTheDownload) {
     startDownload();
     run(5);
+    EXPECT_FALSE(frmRelease().cmdSend->isEnabled());
+    EXPECT_EQ(frmRelease().lblModemBusy->caption(), "The modem is busy with the datalogger download.");
     const size_t before = mark();
     pressSend("12345");
     frmRelease().cmdRange_Click();
     frmRelease().cmdStatus_Click();
     EXPECT_EQ(sentSince(before), Lines{});
-    EXPECT_TRUE(frmRelease().cmdSend->isEnabled());
     run(400);
     expectDownloadedWhole();
     EXPECT_EQ(releaseCommands(), 0);
+    EXPECT_TRUE(frmRelease().cmdSend->isEnabled());
+    EXPECT_EQ(frmRelease().lblModemBusy->caption(), "");
 }
 
 // While the time window holds the modem for its Continue, Send does nothing, right code or wrong: a wrong
