@@ -48,14 +48,14 @@ using shell_testing::Operation;
 using shell_testing::Outcome;
 using shell_testing::UserAction;
 
-// The bounds that keep the exploring test within a minute under the sanitizers, some hundreds of runs of a
+// The bounds that keep the exploring test within two minutes under the sanitizers, some hundreds of runs of a
 // freshly started program: the operations' depth and number, the moments sampled in each and the disturbed
 // runs at them (see Sample), and the operations run beside an open window.
 constexpr size_t kMaxPresses = 2;      // window buttons after the first action
 constexpr size_t kMaxOperations = 80;  // of one remote kind
 constexpr size_t kWaitRuns = 5;        // of one operation
 constexpr size_t kTickRuns = 3;
-constexpr size_t kBoxRuns = 2;
+constexpr size_t kBoxRuns = 3;
 constexpr size_t kBesideOperations = 4;  // beside one open window
 constexpr size_t kBesideRuns = 3;
 
