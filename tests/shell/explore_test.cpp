@@ -3,13 +3,19 @@
 // undisturbed, to find its moments: its waits, the ticks of the timers while it is still at work outside a
 // wait (a download streaming in, a noise test between its samples, a window holding command mode), and its
 // message boxes. Then, at sampled moments, a user acts as they could then (a menu item, a button or a Close
-// box in reach, F8 or a command typed into the input line; in a box, either answer after reading it a
-// while) and everything runs to its end. The operations are also run beside each window another operation
-// leaves open, with the user acting in both windows. After each run the link must have held: the modem got
-// no command line while on line and no escape while in command mode, no register write is left unstored,
-// the program ended only through the user's close, the main window is on line and usable again, and
-// nothing is left behind (a window the user closed, a hold of the modem, a held action or close). A failure
-// names the remote kind, the operation, the moment, the action and the transcript.
+// box in reach, F8 or a command typed into the input line, the main window's close answered with Cancel in
+// the exit warning; in a box, either answer after reading it a while or after leaving it up until the
+// timers have run out under it) and everything runs to its end. The operations are also run beside each
+// window another operation leaves open, with the user acting in both windows. A download is aborted at a
+// tick of its stream and followed at once by each operation of the main window, and its main window closed
+// and the close cancelled; a window that stands in command mode for its OK is left open beside a download
+// and its OK pressed during it. After each run the link must have held: the modem got no command line
+// while on line, no escape while in command mode and no "ATO" under a running download, no register write
+// is left unstored, a download ended complete and byte for byte (or aborted by the user), the program ended
+// only through the user's close, the main window is on line and usable again, and nothing is left behind
+// (a window the user closed, a hold of the modem, a held action or close). A failure names the remote
+// kind, the operation, the moment, the action and the transcript; a run that goes on in real time past a
+// bound (a loop that never lets the virtual clock move) ends the test program with the same names.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
 #include "operation_run.h"
@@ -25,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,14 +48,14 @@ using shell_testing::Operation;
 using shell_testing::Outcome;
 using shell_testing::UserAction;
 
-// The bounds that keep the exploring test within a minute under the sanitizers, some hundreds of runs of a
+// The bounds that keep the exploring test within two minutes under the sanitizers, some hundreds of runs of a
 // freshly started program: the operations' depth and number, the moments sampled in each and the disturbed
 // runs at them (see Sample), and the operations run beside an open window.
 constexpr size_t kMaxPresses = 2;      // window buttons after the first action
 constexpr size_t kMaxOperations = 80;  // of one remote kind
 constexpr size_t kWaitRuns = 5;        // of one operation
 constexpr size_t kTickRuns = 3;
-constexpr size_t kBoxRuns = 2;
+constexpr size_t kBoxRuns = 3;
 constexpr size_t kBesideOperations = 4;  // beside one open window
 constexpr size_t kBesideRuns = 3;
 
@@ -95,18 +102,6 @@ std::vector<Operation> Extensions(const Operation& op, const Outcome& base) {
     return more;
 }
 
-const char* MomentName(MomentKind kind) {
-    switch (kind) {
-        case MomentKind::Tick:
-            return "tick";
-        case MomentKind::Box:
-            return "box";
-        case MomentKind::Wait:
-            break;
-    }
-    return "wait";
-}
-
 std::string Describe(const Operation& op, const std::optional<Injection>& injection, const Outcome& base,
                      const Outcome& run) {
     std::ostringstream text;
@@ -115,10 +110,10 @@ std::string Describe(const Operation& op, const std::optional<Injection>& inject
         const std::vector<shell_testing::WaitSeen>& moments =
             shell_testing::MomentsOf(base, injection->where);
         const shell_testing::WaitSeen& w = moments[injection->index - 1];
-        text << MomentName(injection->where) << " " << injection->index << " of " << moments.size() << " ("
-             << w.time << " s, after \"" << w.after << "\"" << (w.phase.empty() ? "" : ", " + w.phase)
-             << ")\n"
-             << "action: " << injection->action.text() << "\n";
+        text << shell_testing::MomentName(injection->where) << " " << injection->index << " of "
+             << moments.size() << " (" << w.time << " s, after \"" << w.after << "\""
+             << (w.phase.empty() ? "" : ", " + w.phase) << ")\n"
+             << "action: " << injection->text() << "\n";
     } else {
         text << "undisturbed\n";
     }
@@ -161,9 +156,30 @@ bool Contains(const std::vector<UserAction>& actions, const UserAction& a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
 }
 
+const UserAction kCloseMain{ActionClass::Close, "frmMain", ""};
+const UserAction kExitCancel{ActionClass::Button, "FrmExit", "Cancel"};
+
+// What a user does at one moment with one action in reach: the action; the main window's close also
+// answered with Cancel in the exit warning; a box's answer also after leaving the box up a long while. A box
+// is application-modal: while it is up no other window takes a click, a key or a close, and only the timers
+// act elsewhere.
+std::vector<Injection> Variants(MomentKind where, size_t k, const UserAction& a) {
+    std::vector<Injection> variants{{.where = where, .index = k, .action = a}};
+    if (a == kCloseMain) variants.push_back({.where = where, .index = k, .action = a, .answer = kExitCancel});
+    if (a.kind == ActionClass::BoxAnswer)
+        variants.push_back({.where = where, .index = k, .action = a, .longRead = true});
+    return variants;
+}
+
+// The class of an injection for the sample: its action's, told apart by what the user does beside it.
+std::tuple<ActionClass, bool, bool, bool> ClassOf(const Injection& injection) {
+    return {injection.action.kind, injection.answer.has_value(), injection.then.has_value(),
+            injection.longRead};
+}
+
 // At the first and the last moment of a kind and three between them, the actions in reach that are not
-// quiet; past `bound`, the first of each class of action (menu item, button, Close box, key, box answer)
-// and of each window, and the rest spread over them.
+// quiet, with their variants; past `bound`, the first of each class of action (menu item, button, Close box,
+// key, box answer, each variant apart) and of each window, and the rest spread over them.
 std::vector<Injection> Sample(const Outcome& base, MomentKind where, const std::vector<UserAction>& quiet,
                               size_t bound) {
     std::vector<Injection> runs;
@@ -175,15 +191,15 @@ std::vector<Injection> Sample(const Outcome& base, MomentKind where, const std::
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     for (const size_t k : picked)
         for (const UserAction& a : moments[k - 1].inReach)
-            if (!Contains(quiet, a)) runs.push_back({where, k, a});
+            if (!Contains(quiet, a))
+                for (Injection& variant : Variants(where, k, a)) runs.push_back(std::move(variant));
     if (runs.size() <= bound) return runs;
     std::set<size_t> picks;
-    std::set<ActionClass> classes;
+    std::set<std::tuple<ActionClass, bool, bool, bool>> classes;
     std::set<std::string> windows;
-    for (size_t i = 0; i < runs.size() && picks.size() < bound; ++i) {
-        const UserAction& a = runs[i].action;
-        if (classes.insert(a.kind).second | windows.insert(a.window).second) picks.insert(i);
-    }
+    for (size_t i = 0; i < runs.size() && picks.size() < bound; ++i)
+        if (classes.insert(ClassOf(runs[i])).second | windows.insert(runs[i].action.window).second)
+            picks.insert(i);
     for (size_t i = 0; picks.size() < bound; ++i) picks.insert(i * runs.size() / bound);
     std::vector<Injection> sampled;
     for (const size_t i : picks) sampled.push_back(runs[i]);
@@ -200,10 +216,10 @@ std::string FaultKind(const Outcome& run) {
 // Runs the operation with each injection and reports each new way it breaks: the same fault met again at
 // its other moments adds nothing.
 void Disturb(UnitType kind, const Operation& op, const Outcome& base,
-             const std::vector<Injection>& injections) {
+             const std::vector<Injection>& injections, const shell_testing::Datalogger& datalogger = {}) {
     std::set<std::string> reported;
     for (const Injection& injection : injections) {
-        const Outcome run = shell_testing::RunOperation(kind, op, injection);
+        const Outcome run = shell_testing::RunOperation(kind, op, injection, datalogger);
         if (!run.broken.empty() && reported.insert(FaultKind(run)).second)
             ADD_FAILURE() << Describe(op, injection, base, run);
     }
@@ -281,8 +297,40 @@ std::vector<Injection> InWindowBeside(const Outcome& base, const std::string& wi
     if (moments.empty()) return runs;
     const size_t k = (moments.size() + 1) / 2;
     for (const UserAction& a : moments[k - 1].inReach)
-        if (a.window == window) runs.push_back({where, k, a});
+        if (a.window == window) runs.push_back({.where = where, .index = k, .action = a});
     return runs;
+}
+
+const UserAction kOpensDownload{ActionClass::MenuItem, "frmMain", "mnuDataloggerDownload"};
+const UserAction kContinueDownload{ActionClass::Button, "frmDLTime", "Command1"};
+const UserAction kAbortDownload{ActionClass::Button, "frmDLing", "cmdAbort"};
+
+// The datalogger download run undisturbed, and a tick in the middle of its stream where its Abort is in
+// reach (0: none).
+struct Download {
+    Operation op{{}, kOpensDownload, {kContinueDownload}};
+    Outcome base;
+    size_t midStream = 0;
+};
+
+Download DownloadOf(UnitType kind) {
+    Download download;
+    download.base = shell_testing::RunOperation(kind, download.op, std::nullopt);
+    std::vector<size_t> streaming;
+    for (size_t k = 1; k <= download.base.ticks.size(); ++k)
+        if (Contains(download.base.ticks[k - 1].inReach, kAbortDownload)) streaming.push_back(k);
+    if (!streaming.empty()) download.midStream = streaming[streaming.size() / 2];
+    return download;
+}
+
+// Undisturbed, the download must pass and offer its Abort in mid-stream.
+::testing::AssertionResult Explorable(const Download& download) {
+    if (!download.base.broken.empty())
+        return ::testing::AssertionFailure()
+               << Describe(download.op, std::nullopt, download.base, download.base);
+    if (download.midStream == 0)
+        return ::testing::AssertionFailure() << "no tick of the download offers its Abort";
+    return ::testing::AssertionSuccess();
 }
 
 struct KindCase {
@@ -334,10 +382,103 @@ TEST_P(Explore, OperationsBesideAnOpenWindowSurviveWhatAUserDoesInBoth) {
     }
 }
 
+// A download keeps the modem until the remote unit has stopped sending: an operation the user starts right
+// after its Abort, or at the next ticks, must not talk into the stream still arriving.
+TEST_P(Explore, ADownloadSurvivesItsAbortFollowedAtOnceByAnyOperation) {
+    const UnitType kind = GetParam().kind;
+    const Download download = DownloadOf(kind);
+    ASSERT_TRUE(Explorable(download));
+    // The actions of the main window a user has on line, as the download's end leaves it.
+    std::vector<UserAction> quiet = Quiet(ExploredOf(UnitType::Modem));
+    const std::vector<UserAction> quietOfKind = Quiet(ExploredOf(kind));
+    quiet.insert(quiet.end(), quietOfKind.begin(), quietOfKind.end());
+    std::vector<Injection> injections;
+    for (const UserAction& a : download.base.inReachAfter)
+        if (a.window == "frmMain" && a.kind != ActionClass::Close && !Contains(quiet, a))
+            injections.push_back({.where = MomentKind::Tick,
+                                  .index = download.midStream,
+                                  .action = kAbortDownload,
+                                  .then = a});
+    Disturb(kind, download.op, download.base, injections);
+}
+
+// The exit warning's Cancel keeps the program running to change the configuration: during a download the
+// register dialog it opens must wait for the download's end.
+TEST_P(Explore, ADownloadSurvivesTheMainWindowsCloseAnsweredWithCancel) {
+    const UnitType kind = GetParam().kind;
+    const Download download = DownloadOf(kind);
+    ASSERT_TRUE(Explorable(download));
+    Disturb(kind, download.op, download.base,
+            {{.where = MomentKind::Tick,
+              .index = download.midStream,
+              .action = kCloseMain,
+              .answer = kExitCancel}});
+}
+
 INSTANTIATE_TEST_SUITE_P(RemoteKinds, Explore,
                          ::testing::Values(KindCase{"PlainModem", UnitType::Modem},
                                            KindCase{"Release", UnitType::Release},
                                            KindCase{"BurnWire", UnitType::BurnWire}),
                          testing_support::CaseName());
+
+// --- a window standing in command mode for its OK, beside a download
+
+// A window that stands in command mode for its OK (the empty-datalogger notice, the automatic configuration's
+// results) leaves the main window's menus off. A user reaches the download beside it once another window's
+// exchange has ended on line: here the release window's Send, opened before it. The OK or the window's Close
+// box, pressed while the download holds the modem, must leave the modem to the download: no "ATO" under it,
+// and the datalogger arrives whole.
+struct CommandModeCase {
+    const char* name;
+    UnitType kind;
+    const char* window;
+    const char* ok;      // its OK button's name
+    UserAction opening;  // in the main window, on line
+    // The notice needs a datalogger empty when it opens; the unit logs before the download.
+    shell_testing::Datalogger datalogger;
+};
+
+void PrintTo(const CommandModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandModeWindowBesideADownload : public ::testing::TestWithParam<CommandModeCase> {};
+
+const UserAction kOpensReleaseWindow{ActionClass::MenuItem, "frmMain", "mnuAccCommSndReleaseCmd"};
+const UserAction kSendRelease{ActionClass::Button, "frmRelease", "Send"};
+
+TEST_P(CommandModeWindowBesideADownload, ItsOkAndCloseLeaveTheModemToTheDownload) {
+    const CommandModeCase& c = GetParam();
+    const UserAction okButton{ActionClass::Button, c.window, c.ok};
+    const UserAction closeBox{ActionClass::Close, c.window, ""};
+    const Operation op{{kOpensReleaseWindow, c.opening, kSendRelease}, kOpensDownload, {kContinueDownload}};
+    const Outcome base = shell_testing::RunOperation(c.kind, op, std::nullopt, c.datalogger);
+    ASSERT_TRUE(base.broken.empty()) << Describe(op, std::nullopt, base, base);
+    std::vector<size_t> ticks;
+    for (size_t k = 1; k <= base.ticks.size(); ++k)
+        if (Contains(base.ticks[k - 1].inReach, okButton)) ticks.push_back(k);
+    ASSERT_FALSE(ticks.empty()) << c.window << " is not in reach at the download's ticks";
+    std::vector<Injection> injections;
+    for (const size_t k : {ticks.front(), ticks[ticks.size() / 2], ticks.back()})
+        for (const UserAction& a : {okButton, closeBox})
+            injections.push_back({.where = MomentKind::Tick, .index = k, .action = a});
+    Disturb(c.kind, op, base, injections, c.datalogger);
+}
+
+const UserAction kOpensAutoConfiguration{ActionClass::MenuItem, "frmMain", "mnuAutoConfig"};
+const shell_testing::Datalogger kLogged{};
+const shell_testing::Datalogger kEmptyUntilTheDownload{0, shell_testing::kDataloggerBytes};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CommandModeWindowBesideADownload,
+    ::testing::Values(CommandModeCase{"EmptyNoticeOnARelease", UnitType::Release, "frmEmptydatalogger",
+                                      "Command1", kOpensDownload, kEmptyUntilTheDownload},
+                      CommandModeCase{"EmptyNoticeOnABurnWire", UnitType::BurnWire, "frmEmptydatalogger",
+                                      "Command1", kOpensDownload, kEmptyUntilTheDownload},
+                      CommandModeCase{"AutoConfigurationResultsOnARelease", UnitType::Release,
+                                      "frmAutoConRes", "OK", kOpensAutoConfiguration, kLogged},
+                      CommandModeCase{"AutoConfigurationResultsOnABurnWire", UnitType::BurnWire,
+                                      "frmAutoConRes", "OK", kOpensAutoConfiguration, kLogged}),
+    testing_support::CaseName());
 
 }  // namespace

@@ -6,9 +6,15 @@
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "config/frm_config.h"
 #include "link/command_exchange.h"
@@ -18,6 +24,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/program_end.h"
+#include "platform/scoped_flag.h"
 #include "release/frm_release.h"
 #include "shell/frm_main.h"
 #include "shell/frm_no_local.h"
@@ -72,16 +79,99 @@ const std::set<std::string> kStopButtons = {"Halt", "Halt Test", "Halt Transfer"
 
 const char* kFileToSend = "explore-send.txt";
 const char* kFileToSave = "explore-saved.txt";
+// The boxes that end a download, as they start.
+const char* kDownloadComplete = "Download Complete";
+const char* kDownloadAborted = "Download aborted.";
 
 // How long the run lets the timers run after the operation's handler, and the step between two ticks.
 constexpr double kSettleSeconds = 2.0;
 constexpr double kTickSeconds = 0.5;
 // How long a user reads a box before answering it.
 constexpr double kBoxReadSeconds = 3.0;
-constexpr long kDataloggerBytes = 1000;
+constexpr int kRemoteUnit = 7;  // the unit the start-up's ID window names
 
 // Thrown from a wait once a run has gone on too long.
 struct RunBoundReached {};
+
+// A run that loops without the virtual clock moving (a held action that holds itself again on every pass)
+// never reaches the run bound, and a loop that never lets events run cannot be stopped from inside it. A
+// thread of its own watches each run in real time: past the bound it names the run and ends the test
+// program with a failure. Healthy runs take well under a second, also under the sanitizers on a loaded
+// machine.
+class RealTimeWatch {
+  public:
+    static constexpr std::chrono::seconds kBound{60};
+
+    static RealTimeWatch& instance() {
+        static RealTimeWatch watch;
+        return watch;
+    }
+    void arm(std::string run) {
+        std::string named = testName() + ": a run still going after " + std::to_string(kBound.count()) +
+                            " s of real time\n" + run;
+        {
+            const std::lock_guard lock(mutex_);
+            run_ = std::move(named);
+            deadline_ = std::chrono::steady_clock::now() + kBound;
+            armed_ = true;
+        }
+        wake_.notify_one();
+    }
+    void disarm() {
+        {
+            const std::lock_guard lock(mutex_);
+            armed_ = false;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    RealTimeWatch() : thread_([this] { watch(); }) {}
+    ~RealTimeWatch() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            if (!armed_) {
+                wake_.wait(lock);
+            } else if (std::chrono::steady_clock::now() < deadline_) {
+                wake_.wait_until(lock, deadline_);
+            } else {
+                std::fprintf(stderr, "\n%s\n", run_.c_str());
+                std::fflush(stderr);
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    }
+    static std::string testName() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return test ? std::string(test->test_suite_name()) + "." + test->name() : "the exploring test";
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool armed_ = false;
+    bool stop_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+    std::string run_;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
+// The watch over one run, from its start to its end.
+class WatchedRun {
+  public:
+    explicit WatchedRun(std::string run) { RealTimeWatch::instance().arm(std::move(run)); }
+    ~WatchedRun() { RealTimeWatch::instance().disarm(); }
+    WatchedRun(const WatchedRun&) = delete;
+    WatchedRun& operator=(const WatchedRun&) = delete;
+};
 
 // What the program sent that can start or end a wait: command lines, escapes, ping letters, the break.
 bool IsHostEvent(const TranscriptEvent& e) {
@@ -149,11 +239,22 @@ bool OperationAtWork() {
     return ModemHoldOn() || gDownloadActive || gCaptureOn || gNoiseTestOn || gReleasePending || !gOnLine;
 }
 
+// What names a run: the operation, the moment and the action.
+std::string RunText(const Operation& op, const std::optional<Injection>& injection) {
+    std::string text = "operation: " + op.text() + "\n";
+    if (!injection) return text + "undisturbed";
+    return text + MomentName(injection->where) + " " + std::to_string(injection->index) +
+           "\naction: " + injection->text();
+}
+
 class OperationRun {
   public:
-    OperationRun(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection)
-        : program_(kind),
+    OperationRun(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection,
+                 const Datalogger& datalogger)
+        : watched_(RunText(op, injection)),
+          program_(kind, datalogger.atStart),
           injection_(injection),
+          dataloggerBytes_(datalogger.atOperation),
           boxes_(program_.dialogs, [this](const std::string& text, int style, int answer) {
               return onBox(text, style, answer);
           }) {
@@ -194,6 +295,7 @@ class OperationRun {
             for (const platform::Form* w : WindowsInReach({}))
                 if (w->formName() != "frmMain") outcome.leftOpen.push_back(w->formName());
             if (undisturbed()) outcome.inReachAfter = ActionsInReach(modal_);
+            closing_ = true;
             // Twice: what the first closes may show another window on its way (a result, a held action's).
             for (int pass = 0; pass < 2; ++pass) {
                 closeWhatIsLeft();
@@ -221,6 +323,8 @@ class OperationRun {
     // The operation itself starts once the one beside has come to rest with its window open.
     void begin() {
         if (besideSteps_ > 0) settle(false);
+        if (dataloggerBytes_ != static_cast<long>(unit().logged.size()))
+            unit().log(modemsim::sampleLog(dataloggerBytes_));
         counting_ = true;
         noting_ = true;
         start_ = program_.clock.monotonic();
@@ -228,8 +332,9 @@ class OperationRun {
 
     // --- acting
 
-    // Does what the user does; false when it was not in reach. A handler's failure stops where the event
-    // loop called it, as the program's application object does, and the run goes on.
+    // Does what the user does; false when it was not in reach, a fault unless `unreachable` is null. A
+    // handler's failure stops where the event loop called it, as the program's application object does, and
+    // the run goes on.
     bool act(const UserAction& action, const char* unreachable) {
         bool reached = false;
         bool failed = true;
@@ -237,7 +342,7 @@ class OperationRun {
             reached = Perform(action, modal_);
             failed = false;
         });
-        if (!reached && !failed) outcome.broken.push_back(action.text() + unreachable);
+        if (!reached && !failed && unreachable) outcome.broken.push_back(action.text() + unreachable);
         return reached;
     }
     template <class Run>
@@ -256,7 +361,9 @@ class OperationRun {
         shownBefore_.clear();
         for (const platform::Form* w : WindowsInReach({})) shownBefore_.insert(w->formName());
         TypeBefore(action);
-        const bool reached = act(action, " is not in reach");
+        // A close of the main window ends what runs until the user stops it before the warning asks (the ping
+        // test ends itself): once the user has cancelled that close, the rest of the operation may be gone.
+        const bool reached = act(action, exitCancelled_ ? nullptr : " is not in reach");
         for (platform::Form* w : WindowsInReach(modal_))
             if (std::find(modal_.begin(), modal_.end(), w) == modal_.end()) noteWindow(*w);
         return reached;
@@ -268,9 +375,11 @@ class OperationRun {
         phase_ = "while the timers run on";
         guarded("a timer", [this, ticking] {
             const double until = program_.clock.monotonic() + kSettleSeconds;
-            while (program_.clock.monotonic() < until ||
+            while (program_.clock.monotonic() < until || (ticking && followUpsLeft_ > 0) ||
                    (gDownloadActive && program_.clock.monotonic() < start_ + kRunBound)) {
                 program_.clock.advance(kTickSeconds);
+                watchDownload();
+                followUp();
                 if (ticking && counting_ && OperationAtWork()) meet(MomentKind::Tick);
             }
         });
@@ -298,7 +407,10 @@ class OperationRun {
             ~Pop() { stack.pop_back(); }
         } pop{modal_};
         noteWindow(w, true);
-        if (pressed_ < steps_.size() && steps_[pressed_].window == w.formName()) press(steps_[pressed_++]);
+        if (answer_ && answer_->window == w.formName())
+            exitCancelled_ = act(*std::exchange(answer_, std::nullopt), " is not in reach");
+        else if (pressed_ < steps_.size() && steps_[pressed_].window == w.formName())
+            press(steps_[pressed_++]);
         if (!w.isLoaded() || !w.isVisible()) return;
         leave(w);
         if (w.isLoaded() && w.isVisible()) {
@@ -354,8 +466,23 @@ class OperationRun {
         seen.push_back({program_.clock.monotonic(), after.empty() ? lastHostLine() : after, phase_,
                         undisturbed() ? ActionsInReach(modal_) : std::vector<UserAction>{}});
         if (!chosen(kind)) return;
+        answer_ = injection_->answer;
         TypeBefore(injection_->action);
         act(injection_->action, " is not in reach at this moment");
+        if (!injection_->then) return;
+        followUpsLeft_ = 1 + Injection::kFollowUpTicks;
+        followUp();
+    }
+
+    // The injection's follow-up, once more. Out of reach (a menu still off) it is no fault: the user tries
+    // again at the next tick.
+    void followUp() {
+        if (followUpsLeft_ == 0 || followingUp_ || closing_) return;
+        --followUpsLeft_;
+        const platform::ScopedFlag following(followingUp_);
+        const UserAction& then = *injection_->then;
+        TypeBefore(then);
+        act(then, nullptr);
     }
     bool chosen(MomentKind kind) {
         if (!injection_ || injected_ || injection_->where != kind ||
@@ -372,9 +499,11 @@ class OperationRun {
         if (!counting_) return;
         if (!AnyWaitRunning()) {
             inWait_ = false;
+            followUp();
             meet(MomentKind::Tick);
             return;
         }
+        watchDownload();
         const auto& events = program_.modem.transcript().events();
         const size_t hostEventsBefore = hostEvents_;
         for (; eventsCounted_ < events.size(); ++eventsCounted_)
@@ -392,6 +521,17 @@ class OperationRun {
         }
     }
 
+    // "ATO" while a download streams in would put the modem on line beneath it: whoever sent it, the modem
+    // was the download's. GoOnline waits for the reply, so the line is seen here before the download ends.
+    // Called in every wait and at every tick of the timers.
+    void watchDownload() {
+        downloadSeen_ = downloadSeen_ || gDownloadActive;
+        if (gDownloadActive && !atoUnderDownload_ && lastHostLine() == "ATO") {
+            atoUnderDownload_ = true;
+            outcome.broken.emplace_back("\"ATO\" went out while the download ran");
+        }
+    }
+
     // A message box: the user may read it a while, the timers running meanwhile as in the box's own event
     // loop, and give either of its answers.
     int onBox(const std::string& text, int style, int answer) {
@@ -399,7 +539,8 @@ class OperationRun {
         outcome.boxes.push_back({program_.clock.monotonic(), "box \"" + OneLine(text) + "\"", phase_,
                                  undisturbed() ? BoxAnswers(style) : std::vector<UserAction>{}});
         if (!chosen(MomentKind::Box)) return answer;
-        guarded("a timer while a box is up", [this] { program_.clock.advance(kBoxReadSeconds); });
+        const double read = injection_->longRead ? Injection::kLongReadSeconds : kBoxReadSeconds;
+        guarded("a timer while a box is up", [this, read] { program_.clock.advance(read); });
         return BoxAnswerCode(injection_->action);
     }
 
@@ -424,6 +565,7 @@ class OperationRun {
         }
         judgeUsable();
         judgeLeftBehind();
+        judgeDownload();
     }
 
     // Only the user ends the program, and then through its normal close: the registers restored, the settings
@@ -477,6 +619,31 @@ class OperationRun {
         if (HeldActionsPending()) outcome.broken.push_back("a held action or close was never carried out");
     }
 
+    // A download runs to its end unless the user aborts it: the unit and the line are healthy. The program's
+    // word that it is complete must hold: the file has the unit's datalogger byte for byte.
+    void judgeDownload() {
+        if (!downloadSeen_) return;
+        if (!boxShown(kDownloadComplete)) {
+            if (!boxShown(kDownloadAborted))
+                outcome.broken.emplace_back("the download ended neither complete nor aborted");
+            return;
+        }
+        QFile file(kFileToSave);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll().toStdString() != unit().logged)
+            outcome.broken.emplace_back(
+                "the download said it was complete, but its file does not hold the "
+                "datalogger byte for byte");
+    }
+    // A box whose text starts so was shown since the operation's start.
+    bool boxShown(const std::string& start) const {
+        const auto& boxes = program_.dialogs.boxes();
+        return std::any_of(
+            boxes.begin() + static_cast<long>(boxesMark_), boxes.end(),
+            [&start](const testing_support::ShownBox& b) { return b.text.rfind(start, 0) == 0; });
+    }
+
+    modemsim::RemoteUnit& unit() { return program_.modem.remote(kRemoteUnit); }
+
     std::string shownSinceStart() const {
         std::string text;
         const auto& modals = program_.dialogs.modals();
@@ -496,8 +663,10 @@ class OperationRun {
         return text;
     }
 
+    WatchedRun watched_;
     ProgramRun program_;
     const std::optional<Injection>& injection_;
+    long dataloggerBytes_;
     BoxMoments boxes_;
     std::vector<UserAction> steps_;  // the operation beside's presses, then the operation's own
     size_t besideSteps_ = 0;
@@ -517,6 +686,13 @@ class OperationRun {
     size_t hostEvents_ = 0;
     bool gaveUp_ = false;
     bool injected_ = false;
+    std::optional<UserAction> answer_;  // the injection's, until its window shows
+    bool exitCancelled_ = false;        // the injection answered the exit warning with Cancel
+    bool downloadSeen_ = false;
+    bool atoUnderDownload_ = false;
+    size_t followUpsLeft_ = 0;
+    bool followingUp_ = false;
+    bool closing_ = false;  // the run closes what the operations left open
     bool ended_ = false;
 };
 
@@ -534,19 +710,38 @@ std::string Operation::text() const {
     return t;
 }
 
+std::string Injection::text() const {
+    std::string t = action.text();
+    if (longRead) t += " after reading the box " + std::to_string(static_cast<int>(kLongReadSeconds)) + " s";
+    if (answer) t += ", answered with " + answer->text();
+    if (then) t += ", then " + then->text() + " at once and at the next ticks";
+    return t;
+}
+
 const std::vector<WaitSeen>& MomentsOf(const Outcome& outcome, MomentKind kind) {
     return MomentsIn(outcome, kind);
 }
 
-ProgramRun::ProgramRun(modemsim::UnitType kind) {
-    // A datalogger to download: a few seconds of stream, many ticks of the receive timer.
-    useRemote(7, kind).log(modemsim::sampleLog(kDataloggerBytes));
+const char* MomentName(MomentKind kind) {
+    switch (kind) {
+        case MomentKind::Tick:
+            return "tick";
+        case MomentKind::Box:
+            return "box";
+        case MomentKind::Wait:
+            break;
+    }
+    return "wait";
+}
+
+ProgramRun::ProgramRun(modemsim::UnitType kind, long dataloggerBytes) {
+    useRemote(kRemoteUnit, kind).log(modemsim::sampleLog(dataloggerBytes));
     start();
 }
 
-Outcome RunOperation(modemsim::UnitType kind, const Operation& op,
-                     const std::optional<Injection>& injection) {
-    return OperationRun(kind, op, injection).outcome;
+Outcome RunOperation(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection,
+                     const Datalogger& datalogger) {
+    return OperationRun(kind, op, injection, datalogger).outcome;
 }
 
 bool AnsweredOneWay(const std::string& window) {

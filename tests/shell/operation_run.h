@@ -3,9 +3,10 @@
 // button of the main window, then buttons of the windows it opens), optionally after another operation that
 // left a window of its own open beside the main window, and optionally one more action of the user at one
 // moment of that operation: inside its k-th wait, at its k-th timer tick outside a wait, or at its k-th
-// message box. Everything then runs to its end: modal windows and message boxes are answered as a user
-// would, the windows the operation leaves open are closed, and what still runs after a minute is stopped.
-// The outcome holds the moments the run met and what it broke.
+// message box, with what the user does right after it. Everything then runs to its end: modal windows and
+// message boxes are answered as a user would, the windows the operation leaves open are closed, and what
+// still runs after a minute is stopped. The outcome holds the moments the run met and what it broke. A run
+// still going after a minute of real time ends the test program, naming the run.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
 #include "started_program.h"
@@ -25,6 +26,8 @@ namespace shell_testing {
 // which a run still going is a fault.
 inline constexpr double kGiveUpAfter = 60.0;
 inline constexpr double kRunBound = 150.0;
+// The remote unit's datalogger: a few seconds of stream, many ticks of the receive timer.
+inline constexpr long kDataloggerBytes = 1000;
 
 struct Operation {
     // The presses of another operation that leaves a window open beside the main window, run to its rest
@@ -45,6 +48,22 @@ struct Injection {
     MomentKind where = MomentKind::Wait;
     size_t index = 0;  // 1-based, in the order the undisturbed run met the moments of that kind
     UserAction action;
+    // How the user answers the modal window the action brings up, where not as the run answers it
+    // (kAnswers): the exit warning's Cancel. Pressed whenever that window shows, also once a held close is
+    // carried out.
+    std::optional<UserAction> answer = std::nullopt;
+    // What the user does at once after the action, and again at each of the next kFollowUpTicks ticks of
+    // the timers: an operation of the main window right after an Abort.
+    std::optional<UserAction> then = std::nullopt;
+    // In a box: the user leaves it up kLongReadSeconds instead of a few, long enough for what the operation
+    // left to its timers to run out under it (a unit's message arriving, a stream ending). A box is
+    // application-modal: nothing else a user could do reaches another window meanwhile.
+    bool longRead = false;
+
+    static constexpr size_t kFollowUpTicks = 2;
+    static constexpr double kLongReadSeconds = 30.0;
+
+    std::string text() const;
 };
 
 struct WaitSeen {
@@ -59,6 +78,13 @@ struct WindowSeen {
     size_t afterPresses;  // how many of the operation's buttons had been pressed when it showed
     std::string window;
     std::vector<UserAction> buttons;
+};
+
+// How many bytes the remote unit's datalogger holds when the program starts, and once the operation beside
+// has come to rest: a unit that logged meanwhile (the empty-datalogger notice left open beside a download).
+struct Datalogger {
+    long atStart = kDataloggerBytes;
+    long atOperation = kDataloggerBytes;
 };
 
 struct Outcome {
@@ -77,7 +103,7 @@ struct Outcome {
 // The started program of one run: the fixture of the shell's tests, made by hand once for each run.
 class ProgramRun : public StartedProgram {
   public:
-    explicit ProgramRun(modemsim::UnitType kind);
+    explicit ProgramRun(modemsim::UnitType kind, long dataloggerBytes = kDataloggerBytes);
     void TestBody() override {}
 
     using StartedProgram::clock;
@@ -88,10 +114,12 @@ class ProgramRun : public StartedProgram {
 };
 
 const std::vector<WaitSeen>& MomentsOf(const Outcome& outcome, MomentKind kind);
+const char* MomentName(MomentKind kind);
 
 // Runs it; `injection` none: the undisturbed run, which also notes what is in reach at each wait and the
 // windows the operation opens.
-Outcome RunOperation(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection);
+Outcome RunOperation(modemsim::UnitType kind, const Operation& op, const std::optional<Injection>& injection,
+                     const Datalogger& datalogger = {});
 
 // The windows the run answers in one way only (the exit warning's OK, the release confirmation's YES):
 // their buttons are not explored one by one.
