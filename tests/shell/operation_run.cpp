@@ -286,6 +286,7 @@ class OperationRun {
         start_ = program_.clock.monotonic();
         eventsMark_ = program_.modem.transcript().events().size();
         faultsMark_ = program_.modem.protocolFaults().size();
+        straysMark_ = StrayCommands().size();
         modalsMark_ = program_.dialogs.modals().size();
         boxesMark_ = program_.dialogs.boxes().size();
         try {
@@ -557,6 +558,10 @@ class OperationRun {
         const auto& faults = program_.modem.protocolFaults();
         for (size_t i = faultsMark_; i < faults.size(); ++i)
             outcome.broken.push_back("the modem received " + describe(faults[i]));
+        // Every command line goes out from an exchange, a holder's step or the run's own steps.
+        const auto& strays = StrayCommands();
+        for (size_t i = straysMark_; i < strays.size(); ++i)
+            outcome.broken.push_back("\"" + strays[i] + "\" went out with nobody speaking for it");
         outcome.shown = shownSinceStart();
         outcome.transcript = transcriptSinceStart();
         if (ended_) {
@@ -679,6 +684,7 @@ class OperationRun {
     double start_ = 0;
     size_t eventsMark_ = 0;
     size_t faultsMark_ = 0;
+    size_t straysMark_ = 0;
     size_t modalsMark_ = 0;
     size_t boxesMark_ = 0;
     bool inWait_ = false;
