@@ -25,16 +25,24 @@ FrmAdvConfig::FrmAdvConfig() : platform::Form("frmAdvConfig") {
     optFreq = AddOptions(top, "Frequency Band", bandCaptions(),
                          [this](int index) { mBand = static_cast<int16_t>(index); });
     optFreq->option(0)->setEnabled(false);
-    cmdSet = AddSetButton(top, "SET", false, [this] { cmdSet_Click(); });
+    lblModemBusy = mModemButtons.reasonLine();
+    top.addWidget(lblModemBusy);
+    cmdSet = AddSetButton(mModemButtons.addBox(top), "SET", false, [this] { cmdSet_Click(); });
     FixSize(*this, top);
 }
 
 void FrmAdvConfig::Form_Load() {
     optFreq->select(BandByNumber(gFreqBand) ? gFreqBand : 0);
+    mModemButtons.follow();
+}
+
+bool FrmAdvConfig::Form_Unload() {
+    mModemButtons.stopFollowing();
+    return false;
 }
 
 void FrmAdvConfig::cmdSet_Click() {
-    TalkToModem([this] {
+    mModemButtons.talk([this] {
         if (mBand != gFreqBand && !sendBand()) return;
         if (isLoaded()) Unload();
     });

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <cstdint>
 
+#include "link/modem_buttons.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -13,6 +14,7 @@ class FrmAdvConfig : public platform::Form {
 
     platform::OptionGroup* optFreq = nullptr;
     QPushButton* cmdSet = nullptr;
+    platform::Label* lblModemBusy = nullptr;
 
     int16_t mBand = 0;
 
@@ -20,9 +22,12 @@ class FrmAdvConfig : public platform::Form {
 
   protected:
     void Form_Load() override;
+    bool Form_Unload() override;
 
   private:
     bool sendBand();
+
+    ModemButtons mModemButtons{*this};
 };
 
 FrmAdvConfig& frmAdvConfig();

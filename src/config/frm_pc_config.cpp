@@ -74,7 +74,9 @@ FrmPCConfig::FrmPCConfig() : platform::Form("frmPCConfig") {
                          [this](int index) { mEcho = static_cast<int16_t>(index); });
     optComm = AddOptions(*right, "CommPort", NumberedCaptions("Comm ", kCommOptions),
                          [this](int index) { mComm = static_cast<int16_t>(index); });
-    cmdSet = AddSetButton(top, "", true, [this] { cmdSet_Click(); });
+    lblModemBusy = mModemButtons.reasonLine();
+    top.addWidget(lblModemBusy);
+    cmdSet = AddSetButton(mModemButtons.addBox(top), "", true, [this] { cmdSet_Click(); });
     FixSize(*this, top);
 }
 
@@ -89,6 +91,7 @@ void FrmPCConfig::Form_Load() {
     if (live) {
         optEcho->option(1)->setEnabled(false);
         optEcho->select(0);
+        mModemButtons.follow();
     } else {
         setWindowTitle("Serial Port Configuration");
     }
@@ -157,13 +160,15 @@ int16_t FrmPCConfig::handshaking() const {
 }
 
 void FrmPCConfig::cmdSet_Click() {
-    TalkToModem([this] {
+    // Edit-only, the choice only goes into the dialog's edit copy: the modem is not asked.
+    if (gConfigTarget != kLiveTarget) {
+        setEditOnly();
+        return;
+    }
+    mModemButtons.talk([this] {
         setEnabled(false);
         setMousePointer(Pointer::Hourglass);
-        if (gConfigTarget == kLiveTarget)
-            setLive();
-        else
-            setEditOnly();
+        setLive();
     });
 }
 
@@ -266,6 +271,7 @@ bool FrmPCConfig::Form_QueryUnload(int reason) {
 }
 
 bool FrmPCConfig::Form_Unload() {
+    mModemButtons.stopFollowing();
     EnableMainWindow(true);
     // At the end of the run the restore has left the modem in command mode, and the port closes next.
     if (MainWindowClosing()) return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "link/modem_buttons.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -21,6 +22,7 @@ class FrmPCConfig : public platform::Form {
     platform::OptionGroup* optEcho = nullptr;
     platform::OptionGroup* optComm = nullptr;
     QPushButton* cmdSet = nullptr;
+    platform::Label* lblModemBusy = nullptr;
 
     // A stored value no option shows leaves its choice empty: SET then keeps that value.
     std::optional<int16_t> mBaud;
@@ -52,6 +54,7 @@ class FrmPCConfig : public platform::Form {
     bool testHandshaking(int16_t hand);
     void finish();
 
+    ModemButtons mModemButtons{*this};
     bool mArmed = false;
     int16_t loadedCode_ = 0;  // the speed code S3 held at load
 };

@@ -203,6 +203,87 @@ INSTANTIATE_TEST_SUITE_P(Modem, KeptByAnother,
                                                     "The modem is busy with another operation."}),
                          testing_support::CaseName());
 
+// The serial and band windows the user reaches beside a download: while its hold keeps the modem their SET
+// is off, a line says why and the SET's handler, called all the same, sends nothing; free again, it is on.
+struct WindowCase {
+    const char* name;
+    void (*open)();  // the window open, a change chosen
+    QPushButton* (*set)();
+    platform::Label* (*reasonLine)();
+    void (*setClick)();
+    bool (*loaded)();
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowBesideAHold : public DialogExchanges, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowBesideAHold, ItsSetIsOffWithTheReasonAndSendsNothing) {
+    const WindowCase& c = GetParam();
+    c.open();
+    ASSERT_TRUE(c.loaded());
+    const int download = 0;
+    TakeModemHold(&download, "the datalogger download");
+    EXPECT_FALSE(c.set()->isEnabled());
+    EXPECT_EQ(c.reasonLine()->caption(), "The modem is busy with the datalogger download.");
+    before = mark();
+    c.setClick();
+    EXPECT_EQ(sentSince(before), Lines{});
+    EXPECT_TRUE(c.loaded());
+    GiveBackModemHold(&download);
+    EXPECT_TRUE(c.set()->isEnabled());
+    EXPECT_EQ(c.reasonLine()->caption(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowBesideAHold,
+    ::testing::Values(WindowCase{"LiveSerialWindow",
+                                 [] {
+                                     frmMain().mnuConfigPCComm->trigger();
+                                     frmPCConfig().optHand->option(gRegValue[11] == 1 ? 0 : 1)->click();
+                                 },
+                                 [] { return frmPCConfig().cmdSet; },
+                                 [] { return frmPCConfig().lblModemBusy; },
+                                 [] { frmPCConfig().cmdSet_Click(); }, frmPCConfigLoaded},
+                      WindowCase{"BandWindow",
+                                 [] {
+                                     frmMain().mnuPredeployModem->trigger();
+                                     frmConfig().cmdAdvanced->click();
+                                     frmAdvConfig().optFreq->option(gFreqBand == 2 ? 3 : 2)->click();
+                                 },
+                                 [] { return frmAdvConfig().cmdSet; },
+                                 [] { return frmAdvConfig().lblModemBusy; },
+                                 [] { frmAdvConfig().cmdSet_Click(); }, frmAdvConfigLoaded}),
+    testing_support::CaseName());
+
+// From the remote dialog the serial window only edits the dialog's copy: a hold of the modem leaves its CLOSE
+// on, and the choice goes into the copy all the same.
+TEST_F(DialogExchanges, TheEditOnlySerialWindowIsNotKeptByAHold) {
+    frmMain().mnuConfigRemote->trigger();
+    ASSERT_TRUE(frmConfigLoaded());
+    const int16_t hand = gRegValue[11] == 1 ? 0 : 1;
+    bool shown = false;
+    dialogs.expectModal("frmPCConfig", [&](platform::Form&) {
+        shown = true;
+        FrmPCConfig& w = frmPCConfig();
+        const int download = 0;
+        TakeModemHold(&download, "the datalogger download");
+        EXPECT_TRUE(w.cmdSet->isEnabled());
+        EXPECT_EQ(w.lblModemBusy->caption(), "");
+        w.optHand->option(hand)->click();
+        before = mark();
+        w.cmdSet_Click();
+        EXPECT_EQ(gRegNew[11], hand);
+        EXPECT_EQ(sentSince(before), Lines{});
+        GiveBackModemHold(&download);
+    });
+    frmConfig().cmdSerial->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(frmPCConfigLoaded());
+}
+
 // The dialog's own Set and Factory Reset keep the modem for the dialog: no line says it is busy.
 TEST_F(DialogExchanges, ItsOwnExchangesShowNoBusyLine) {
     struct Case {
