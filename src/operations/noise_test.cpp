@@ -7,7 +7,6 @@
 #include "link/shared_state.h"
 #include "operations/frm_noise.h"
 #include "operations/noise_graph.h"
-#include "platform/clock.h"
 #include "platform/mouse_pointer.h"
 #include "platform/scoped_flag.h"
 
