@@ -38,6 +38,7 @@ void GoOnline() {
     gOnLine = true;
     platform::setMousePointer(platform::Pointer::Default);
     gRxBuffer.clear();
+    gRxShownEndsInCR = false;
     linkEvents().ModeChanged(true);
     CarryOutHeldActions();
 }

@@ -91,9 +91,13 @@ size_t startTagBegins(const std::string& buffer, size_t pos) {
     return buffer.size();
 }
 
-// CR LF, a lone CR and a lone LF each become CR LF; every other byte stays.
+// CR LF, a lone CR and a lone LF each become CR LF; every other byte stays. The rule holds for the stream,
+// not for each payload: a CR that ended the payload shown last, with an LF opening this one, is one line end,
+// which that CR has already shown.
 void appendTerminalText(std::string& out, std::string_view payload) {
-    for (size_t i = 0; i < payload.size(); ++i) {
+    if (payload.empty()) return;
+    size_t i = gRxShownEndsInCR && payload[0] == vb::LF ? 1 : 0;
+    for (; i < payload.size(); ++i) {
         const char c = payload[i];
         if (c != vb::CR && c != vb::LF) {
             out += c;
@@ -102,6 +106,7 @@ void appendTerminalText(std::string& out, std::string_view payload) {
         out += vb::vbCrLf;
         if (c == vb::CR && i + 1 < payload.size() && payload[i + 1] == vb::LF) ++i;
     }
+    gRxShownEndsInCR = payload.back() == vb::CR;
 }
 
 // The characters after a tag, or nothing when the packet has no such tag.

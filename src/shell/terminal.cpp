@@ -2,6 +2,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +97,12 @@ std::string inputLine(const QPlainTextEdit& box) {
             line += c;
     }
     return line;
+}
+
+void clearSelection(QPlainTextEdit& box) {
+    QTextCursor cursor = box.textCursor();
+    cursor.clearSelection();
+    box.setTextCursor(cursor);
 }
 
 }  // namespace
@@ -213,6 +221,11 @@ void FrmMain::connectTerminal() {
         if (txtInput->textCursor().hasSelection()) return false;
         txtTerminal->copy();
         return true;
+    });
+    // The input line keeps its selection when it loses the focus, where the user no longer sees it: a
+    // selection made in the pane afterwards must be the one the copy key takes.
+    connect(txtTerminal, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (txtTerminal->textCursor().hasSelection()) clearSelection(*txtInput);
     });
     new ControlEvents(
         txtTerminal, [this](int& key) { txtTerminal_KeyPress(key); }, [this] { txtTerminal_GotFocus(); });

@@ -17,6 +17,7 @@
 
 #include "box_watch.h"
 #include "link/chunk_watch.h"
+#include "link/modes.h"
 #include "link/open_files.h"
 #include "link/shared_state.h"
 #include "platform/controls.h"
@@ -150,6 +151,7 @@ TEST_F(ReceiveTick, ReceiveBuffersGiveTextFilesTagsAndWhatStays) {
         frmMain().ProgressBar1[0]->setValue(45);
         frmMain().lblSpeed->setCaption("-");
         gRxBuffer.clear();
+        gRxShownEndsInCR = false;
         receiveIntoBothFiles(tag);
         ASSERT_EQ(c.chunks.size(), c.shown.size());
         for (size_t i = 0; i < c.chunks.size(); ++i) EXPECT_EQ(tick(c.chunks[i]), c.shown[i]) << "tick " << i;
@@ -161,6 +163,52 @@ TEST_F(ReceiveTick, ReceiveBuffersGiveTextFilesTagsAndWhatStays) {
         open_files::CloseAll();
     }
     EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// A line end is one line end whatever packets and ticks the stream arrives in. Each stream is cut into two
+// packets at every place, and the framed bytes into two ticks at every place: the pane shows what the same
+// bytes show as one packet.
+TEST_F(ReceiveTick, LineEndsHoldForTheStreamNotForEachPacket) {
+    struct Case {
+        const char* what;
+        std::string stream;
+        std::string shown;  // as one packet
+    };
+    const Case cases[] = {
+        {"datalogger records", "#85 T=12.4 P=101.3 D=135\r\n#86 T=12.5 P=101.2 D=136\r\n",
+         "#85 T=12.4 P=101.3 D=135\r\n#86 T=12.5 P=101.2 D=136\r\n"},
+        {"lone CR and lone LF", "a\rb\nc", "a\r\nb\r\nc"},
+        {"CR LF then LF is a blank line", "a\r\n\nb", "a\r\n\r\nb"},
+        {"runs of line ends", "\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},
+        {"LF CR LF and a CR at the end", "x\n\r\ny\r", "x\r\n\r\ny\r\n"},
+    };
+    const auto fresh = [] {
+        frmMain().txtTerminal->setText("");
+        gRxBuffer.clear();
+        gRxShownEndsInCR = false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        ASSERT_EQ(tick(packet(c.stream)), c.shown);
+        for (size_t cut = 1; cut < c.stream.size(); ++cut) {
+            const std::string framed = packet(c.stream.substr(0, cut)) + packet(c.stream.substr(cut));
+            for (size_t tickAt = 1; tickAt <= framed.size(); ++tickAt) {
+                fresh();
+                std::string shown = tick(framed.substr(0, tickAt));
+                if (tickAt < framed.size()) shown += tick(framed.substr(tickAt));
+                ASSERT_EQ(shown, c.shown) << "packets cut after " << cut << ", ticks after " << tickAt;
+            }
+        }
+    }
+}
+
+// A CR LF is cut only within one stream: going on line starts a new one, whose first LF is a line end.
+TEST_F(ReceiveTick, GoingOnLineStartsTheLineEndsAfresh) {
+    EXPECT_EQ(tick(packet("a\r")), "a\r\n");
+    answerOnLine();
+    GoOnline();
+    EXPECT_EQ(tick(packet("\nb")), "\r\nb");
 }
 
 TEST_F(ReceiveTick, SignalBarStaysInItsRangeAndSpeedFollowsTheUnit) {

@@ -142,54 +142,78 @@ TEST_F(Terminal, TerminalPaneRefusesKeysAndPassesItsFocusOn) {
 
 // The pane hands its focus to the input line, so Ctrl+C after a selection in the pane arrives there: it
 // copies the pane's selection, the same bytes as the pane's own Copy, unless the input line has a selection
-// of its own.
-TEST_F(Terminal, CtrlCInTheInputLineCopiesThePanesSelection) {
+// of its own made after it.
+TEST_F(Terminal, CtrlCInTheInputLineCopiesTheSelectionMadeLast) {
     FrmMain& m = frmMain();
     m.show();
     // "A", 0xA0 (octal 240), "B" (0-2), a CR LF break (3), "C" (4), a blank (5), "D" (6), a CR LF break (7).
     const std::string shown = "A\240B\r\nC D\r\n";
     m.txtTerminal->setText(shown);
+    const auto select = [](QPlainTextEdit& box, int from, int to) {
+        QTextCursor selection(box.document());
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+        box.setTextCursor(selection);
+    };
+    const auto press = [](QWidget& target, Qt::Key key, char16_t typed) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(typed)));
+        QCoreApplication::sendEvent(&target, &event);
+    };
+    enum class Last { Pane, Input, SelectAllThenPane };
     struct Case {
         const char* what;
         int paneFrom, paneTo;    // the pane's selection
         int inputFrom, inputTo;  // the input line's selection in "typed"
+        Last last;               // which of the two was made last
         std::string copied;      // "<none>": the clipboard stays empty
     };
     const Case cases[] = {
-        {"0xA0 and a CR LF in the pane's selection", 1, 5, 0, 0, "\240B\r\nC"},
-        {"to the pane's end", 4, 8, 0, 0, "C D\r\n"},
-        {"the input line's own selection wins", 1, 5, 1, 3, "yp"},
-        {"nothing selected anywhere", 2, 2, 0, 0, "<none>"},
+        {"0xA0 and a CR LF in the pane's selection", 1, 5, 0, 0, Last::Pane, "\240B\r\nC"},
+        {"to the pane's end", 4, 8, 0, 0, Last::Pane, "C D\r\n"},
+        {"the input line's selection made after the pane's", 1, 5, 1, 3, Last::Input, "yp"},
+        {"the pane's selection made after the input line's", 1, 5, 1, 3, Last::Pane, "\240B\r\nC"},
+        {"the pane's selection made after Ctrl+A in the input line", 4, 8, 0, 0, Last::SelectAllThenPane,
+         "C D\r\n"},
+        {"nothing selected anywhere", 2, 2, 0, 0, Last::Pane, "<none>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m.txtInput->setPlainText("typed");
-        QTextCursor inputSelection(m.txtInput->document());
-        inputSelection.setPosition(c.inputFrom);
-        inputSelection.setPosition(c.inputTo, QTextCursor::KeepAnchor);
-        m.txtInput->setTextCursor(inputSelection);
-        QTextCursor paneSelection(m.txtTerminal->document());
-        paneSelection.setPosition(c.paneFrom);
-        paneSelection.setPosition(c.paneTo, QTextCursor::KeepAnchor);
-        m.txtTerminal->setTextCursor(paneSelection);
+        select(*m.txtTerminal, 0, 0);
         // As a click in the pane gives it the focus, which it hands on.
         m.txtTerminal->setFocus();
         QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
         QCoreApplication::sendEvent(m.txtTerminal, &focus);
         ASSERT_EQ(m.focusWidget(), m.txtInput);
+        switch (c.last) {
+            case Last::Pane:
+                select(*m.txtInput, c.inputFrom, c.inputTo);
+                select(*m.txtTerminal, c.paneFrom, c.paneTo);
+                break;
+            case Last::Input:
+                select(*m.txtTerminal, c.paneFrom, c.paneTo);
+                select(*m.txtInput, c.inputFrom, c.inputTo);
+                break;
+            case Last::SelectAllThenPane:
+                press(*m.txtInput, Qt::Key_A, 1);
+                ASSERT_EQ(m.txtInput->textCursor().selectedText(), "typed");
+                select(*m.txtTerminal, c.paneFrom, c.paneTo);
+                break;
+        }
 
         QApplication::clipboard()->clear();
-        QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
-        QCoreApplication::sendEvent(m.txtInput, &ctrlC);
+        press(*m.txtInput, Qt::Key_C, 3);
         const QString copied = QApplication::clipboard()->text();
         EXPECT_EQ(copied.isEmpty() ? "<none>" : platform::toBytes(copied), c.copied);
-        if (c.inputFrom != c.inputTo || c.paneFrom == c.paneTo) continue;
+        EXPECT_EQ(m.txtTerminal->textCursor().selectionStart(), c.paneFrom) << "the pane keeps its selection";
+        if (c.last == Last::Input || c.paneFrom == c.paneTo) continue;
         QApplication::clipboard()->clear();
         const std::unique_ptr<QMenu> menu(m.txtTerminal->createStandardContextMenu());
         menu->findChild<QAction*>(QStringLiteral("edit-copy"))->trigger();
         EXPECT_EQ(QApplication::clipboard()->text(), copied);
     }
     EXPECT_EQ(terminal(), shown);
+    EXPECT_EQ(box(), "typed");
     EXPECT_EQ(port().written(), "");
 }
 
