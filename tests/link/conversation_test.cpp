@@ -276,4 +276,20 @@ TEST_F(Conversation, ACommandNobodySpokeForIsNoted) {
     EXPECT_EQ(StrayCommands(), (Lines{"ATS?", "AT&W"}));
 }
 
+// The escape is noted as a command line is: one that a handler reached inside another exchange's wait sends
+// speaks for nobody.
+TEST_F(Conversation, AnEscapeNobodySpokeForIsNoted) {
+    TalkToModem([] {
+        EnterCommandMode();
+        GoOnline();
+    });
+    EXPECT_TRUE(StrayCommands().empty());
+    TalkToModem([this] {
+        clock.after(0.1, [] { EnterCommandMode(); });
+        DelaySeconds(0.5f);
+    });
+    EXPECT_EQ(escapesSent(), 2);
+    EXPECT_EQ(StrayCommands(), Lines{"+++"});
+}
+
 }  // namespace

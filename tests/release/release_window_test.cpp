@@ -351,6 +351,28 @@ TEST_P(KeptByAnother, SendAndTheChecksAreOffWithTheReasonAndNothingGoesOut) {
     EXPECT_EQ(w.lblModemBusy->caption(), "");
 }
 
+// Cancel would cut into what keeps the modem: the window stays, nothing goes out, and it closes once the
+// modem is free.
+TEST_P(KeptByAnother, CancelClosesTheWindowOnceTheModemIsFree) {
+    addressUnit(UnitType::Release);
+    bool kept = false;
+    GetParam().keep(clock, [&] {
+        kept = true;
+        const size_t lines = modem.commandsSent().size();
+        const int escapes = escapesSent();
+        frmRelease().cmdCancel->click();
+        EXPECT_TRUE(frmReleaseLoaded());
+        EXPECT_TRUE(frmRelease().isVisible());
+        EXPECT_EQ(modem.commandsSent().size(), lines);
+        EXPECT_EQ(escapesSent(), escapes);
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(frmReleaseLoaded());
+    EXPECT_FALSE(HeldActionsPending());
+    EXPECT_TRUE(gOnLine);
+    EXPECT_TRUE(menusOn());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modem, KeptByAnother,
     ::testing::Values(KeptCase{"DownloadHold",

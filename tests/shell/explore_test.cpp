@@ -12,10 +12,13 @@
 // and its OK pressed during it. After each run the link must have held: the modem got no command line
 // while on line, no escape while in command mode and no "ATO" under a running download, no register write
 // is left unstored, a download ended complete and byte for byte (or aborted by the user), the program ended
-// only through the user's close, the main window is on line and usable again, and nothing is left behind
-// (a window the user closed, a hold of the modem, a held action or close). A failure names the remote
-// kind, the operation, the moment, the action and the transcript; a run that goes on in real time past a
-// bound (a loop that never lets the virtual clock move) ends the test program with the same names.
+// only through the user's close, the main window is on line and usable again, nothing is left behind
+// (a window the user closed, a hold of the modem, a held action or close), and what the user's action was
+// for has come about, also when it was held while the modem was busy: the window they closed is gone, the
+// main window's close has ended the program, and a Cancel in its exit warning has opened the
+// predeployment register dialog. A failure names the remote kind, the operation, the moment, the action
+// and the transcript; a run that goes on in real time past a bound (a loop that never lets the virtual
+// clock move) ends the test program with the same names.
 // The simulated modem first: its header must not meet Qt's keyword macros.
 // clang-format off
 #include "operation_run.h"

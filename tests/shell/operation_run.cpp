@@ -4,6 +4,7 @@
 // clang-format on
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,13 @@ const std::map<std::string, std::string> kAnswers = {
 const std::map<std::string, std::string> kLeftBy = {
     {"frmRelease", "Cancel"},
 };
+
+// A user's action that closes its window: its Close box, or the button a window without one is left by.
+bool Leaves(const UserAction& action) {
+    const auto button = kLeftBy.find(action.window);
+    return action.kind == ActionClass::Close ||
+           (action.kind == ActionClass::Button && button != kLeftBy.end() && button->second == action.name);
+}
 
 void StepDown(platform::Form& window, const char* upDown) {
     if (auto* control = window.findChild<platform::UpDown*>(upDown)) control->stepDown();
@@ -173,6 +181,34 @@ class WatchedRun {
     WatchedRun& operator=(const WatchedRun&) = delete;
 };
 
+// The caption of the register dialog the exit warning's Cancel opens.
+const char* kPredeploymentDialog = "Predeployment Configuration";
+
+// The captions of the windows shown during a run, modeless ones too (the scripted dialogs see only the
+// modal ones): what a held action opened once the modem was free shows here.
+class ShownCaptions : public QObject {
+  public:
+    ShownCaptions() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownCaptions() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ShownCaptions(const ShownCaptions&) = delete;
+    ShownCaptions& operator=(const ShownCaptions&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (const auto* form = qobject_cast<const platform::Form*>(watched))
+                captions_.push_back(form->windowTitle().toStdString());
+        return false;
+    }
+    size_t count() const { return captions_.size(); }
+    bool shownSince(size_t mark, const std::string& caption) const {
+        return std::find(captions_.begin() + static_cast<long>(mark), captions_.end(), caption) !=
+               captions_.end();
+    }
+
+  private:
+    std::vector<std::string> captions_;
+};
+
 // What the program sent that can start or end a wait: command lines, escapes, ping letters, the break.
 bool IsHostEvent(const TranscriptEvent& e) {
     using Kind = TranscriptEvent::Kind;
@@ -293,6 +329,7 @@ class OperationRun {
             pressSteps();
             noting_ = false;
             settle(true);
+            judgeUsersClose();
             for (const platform::Form* w : WindowsInReach({}))
                 if (w->formName() != "frmMain") outcome.leftOpen.push_back(w->formName());
             if (undisturbed()) outcome.inReachAfter = ActionsInReach(modal_);
@@ -408,9 +445,12 @@ class OperationRun {
             ~Pop() { stack.pop_back(); }
         } pop{modal_};
         noteWindow(w, true);
-        if (answer_ && answer_->window == w.formName())
+        if (answer_ && answer_->window == w.formName()) {
             exitCancelled_ = act(*std::exchange(answer_, std::nullopt), " is not in reach");
-        else if (pressed_ < steps_.size() && steps_[pressed_].window == w.formName())
+            cancelledAt_ = captions_.count();
+            // A register dialog already open is only brought forward.
+            dialogWasUp_ = frmConfigLoaded() && frmConfig().isVisible();
+        } else if (pressed_ < steps_.size() && steps_[pressed_].window == w.formName())
             press(steps_[pressed_++]);
         if (!w.isLoaded() || !w.isVisible()) return;
         leave(w);
@@ -469,7 +509,8 @@ class OperationRun {
         if (!chosen(kind)) return;
         answer_ = injection_->answer;
         TypeBefore(injection_->action);
-        act(injection_->action, " is not in reach at this moment");
+        if (act(injection_->action, " is not in reach at this moment") && Leaves(injection_->action))
+            usersClose_ = injection_->action;
         if (!injection_->then) return;
         followUpsLeft_ = 1 + Injection::kFollowUpTicks;
         followUp();
@@ -564,6 +605,7 @@ class OperationRun {
             outcome.broken.push_back("\"" + strays[i] + "\" went out with nobody speaking for it");
         outcome.shown = shownSinceStart();
         outcome.transcript = transcriptSinceStart();
+        judgeHeldForTheUser();
         if (ended_) {
             judgeEnd();
             return;
@@ -571,6 +613,25 @@ class OperationRun {
         judgeUsable();
         judgeLeftBehind();
         judgeDownload();
+    }
+
+    // What the user's close at the chosen moment was for must have come about once the operation has
+    // settled, before the run closes what is left: a close held while the modem was busy and then lost
+    // would otherwise be done by the run's own.
+    void judgeUsersClose() {
+        if (!usersClose_ || usersClose_->window == "frmMain") return;
+        for (const platform::Form* w : WindowsInReach({}))
+            if (w->formName() == usersClose_->window)
+                outcome.broken.push_back("the user's " + usersClose_->text() + " never closed the window");
+    }
+
+    // A held close of the main window ends the program in the end; a Cancel in its exit warning opens the
+    // predeployment register dialog, once the modem is free.
+    void judgeHeldForTheUser() {
+        if (usersClose_ && usersClose_->window == "frmMain" && !exitCancelled_ && !ended_)
+            outcome.broken.emplace_back("the user's close of the main window never ended the program");
+        if (exitCancelled_ && !dialogWasUp_ && !captions_.shownSince(cancelledAt_, kPredeploymentDialog))
+            outcome.broken.emplace_back("the register dialog the exit warning's Cancel opens never opened");
     }
 
     // Only the user ends the program, and then through its normal close: the registers restored, the settings
@@ -669,6 +730,7 @@ class OperationRun {
     }
 
     WatchedRun watched_;
+    ShownCaptions captions_;
     ProgramRun program_;
     const std::optional<Injection>& injection_;
     long dataloggerBytes_;
@@ -692,8 +754,11 @@ class OperationRun {
     size_t hostEvents_ = 0;
     bool gaveUp_ = false;
     bool injected_ = false;
-    std::optional<UserAction> answer_;  // the injection's, until its window shows
-    bool exitCancelled_ = false;        // the injection answered the exit warning with Cancel
+    std::optional<UserAction> answer_;      // the injection's, until its window shows
+    bool exitCancelled_ = false;            // the injection answered the exit warning with Cancel
+    size_t cancelledAt_ = 0;                // the windows shown until then
+    bool dialogWasUp_ = false;              // the register dialog was open when the user cancelled
+    std::optional<UserAction> usersClose_;  // the injection, when it was a close the user reached
     bool downloadSeen_ = false;
     bool atoUnderDownload_ = false;
     size_t followUpsLeft_ = 0;

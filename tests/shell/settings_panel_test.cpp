@@ -20,6 +20,7 @@
 #include "link/register_image.h"
 #include "link/shared_state.h"
 #include "modem-sim/replies.h"
+#include "modem_keepers.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
@@ -264,6 +265,48 @@ TEST_F(SettingsPanel, SetsDoNothingWhileNotOnLine) {
     EXPECT_TRUE(sentSince().empty());
     EXPECT_EQ(escapesSince(), 0);
     EXPECT_EQ(gPowerLevel[2], kFullPower);
+}
+
+// Each SET is an exchange of its own. Pressed while another operation keeps the modem (another exchange's
+// wait, a download's hold between its ticks), it sends nothing and every change stays pending in blue,
+// for a SET once the modem is free.
+TEST_F(SettingsPanel, SetsDoNothingWhileAnotherOperationKeepsTheModem) {
+    FrmMain& m = frmMain();
+    m.UpDown2[0]->setValue(6);
+    m.UpDown2[1]->setValue(6);
+    m.UpDown3[0]->setValue(5);
+    m.UpDown3[1]->setValue(3);
+    m.UpDown1->setValue(5);
+    const auto state = [this, &m] {
+        std::vector<std::string> s;
+        for (platform::Label* label :
+             {m.lblBaud[0], m.lblBaud[1], m.lblPower[0], m.lblPower[1], m.lblRemoteID})
+            s.push_back(label->caption() + (label->foreColor() == platform::kBlue ? " blue" : " black"));
+        for (const int value :
+             {int{gBaudIndex[1]}, int{gBaudIndex[2]}, int{gPowerLevel[1]}, int{gPowerLevel[2]},
+              int{gLocalPower}, int{gRemotePower}, int{gNewPower}, int{gRemoteId}, int{gNewRemoteId},
+              int{gRemoteFound}, int{gEditsPending}, int{gOnLine}})
+            s.push_back(std::to_string(value));
+        for (const auto& regs : {modem.registers(), modem.storedRegisters(), modem.remote(7).regs})
+            for (const auto& [n, value] : regs)
+                s.push_back("S" + std::to_string(n) + "=" + std::to_string(value));
+        return s;
+    };
+    const std::vector<std::string> pending = state();
+    for (const testing_support::ModemKeeper& k : testing_support::ModemKeepers()) {
+        SCOPED_TRACE(k.what);
+        k.keep([&m] {
+            for (const int side : {0, 1}) {
+                m.cmdBaudSet_Click(side);
+                m.cmdPowerSet_Click(side);
+            }
+            m.cmdRemoteSet_Click();
+        });
+        EXPECT_TRUE(sentSince().empty());
+        EXPECT_EQ(escapesSince(), 0);
+        EXPECT_EQ(state(), pending);
+        EXPECT_TRUE(dialogs.boxes().empty());
+    }
 }
 
 // --- power

@@ -10,14 +10,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "link/command_exchange.h"
+#include "box_watch.h"
 #include "link/conversation.h"
 #include "link/shared_state.h"
+#include "modem_keepers.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "scripted_serial.h"
@@ -287,30 +287,11 @@ TEST_F(Terminal, OnlyF8ReachesTheWindowsKeyHandler) {
 // While another exchange holds the modem (its wait, its message box, an operation's hold between waits),
 // neither F8 nor a typed key may reach the port: they would land among that exchange's commands or stream.
 TEST_F(Terminal, F8AndTypedKeysDoNothingWhileTheModemIsBusy) {
-    const char holder = 0;
-    struct Case {
-        const char* what;
-        std::function<void(const std::function<void()>&)> busy;
-    };
-    const Case cases[] = {
-        {"a wait",
-         [](const std::function<void()>& act) {
-             const WaitRunning waiting;
-             act();
-         }},
-        {"a window's exchange", [](const std::function<void()>& act) { TalkToModem(act); }},
-        {"a hold between waits",
-         [&holder](const std::function<void()>& act) {
-             TakeModemHold(&holder, "a test");
-             act();
-             DropModemHold(&holder);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const testing_support::ModemKeeper& k : testing_support::ModemKeepers()) {
+        SCOPED_TRACE(k.what);
         for (bool chat : {true, false}) {
             gChatMode = chat;
-            c.busy([this] {
+            k.keep([this] {
                 frmMain().Form_KeyDown(119, 0);
                 type("ab\r");
             });
@@ -319,6 +300,27 @@ TEST_F(Terminal, F8AndTypedKeysDoNothingWhileTheModemIsBusy) {
         EXPECT_EQ(port().written(), "");
         EXPECT_FALSE(gDiagCommandMode);
     }
+}
+
+// The caution box lets the timers run: a download may take the modem before the user answers it. The
+// escape is an exchange of its own, so OK then sends nothing and leaves the download's link alone.
+TEST_F(Terminal, F8AnsweredAfterAnotherOperationTookTheModemSendsNothing) {
+    FrmMain& m = frmMain();
+    m.StatusBar1->setPanel(2, "ON LINE");
+    NoteModemMode(ModemMode::OnLine);
+    const char download = 0;
+    {
+        const testing_support::BoxWatch whileCautionUp(
+            dialogs, [&download] { TakeModemHold(&download, "a download"); });
+        m.Form_KeyDown(119, 0);
+    }
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kCaution});
+    EXPECT_EQ(port().written(), "");
+    EXPECT_FALSE(gDiagCommandMode);
+    EXPECT_EQ(CurrentModemMode(), ModemMode::OnLine);
+    EXPECT_EQ(m.StatusBar1->panel(2), "ON LINE");
+    GiveBackModemHold(&download);
+    EXPECT_EQ(port().written(), "");
 }
 
 // A register or serial window left open keeps the modem in command mode for its next press: F8 must
