@@ -1,5 +1,6 @@
 #include "link/command_exchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -188,7 +189,7 @@ int32_t HexToLong(const std::string& text) {
 }
 
 float RemoteTimeoutFromS7(int16_t s7) {
-    return static_cast<float>(s7) * 0.5f + 2.0f;
+    return static_cast<float>(std::max<int16_t>(s7, 0)) * 0.5f + 2.0f;
 }
 
 std::string RemoteCommand(int16_t id, const std::string& text) {

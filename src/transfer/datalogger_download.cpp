@@ -1,6 +1,7 @@
 #include "transfer/datalogger_download.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,7 +55,8 @@ double Now() {
 }
 
 double QuietSeconds() {
-    return StreamSeconds(kLongestRestBytes, gBaudIndex[kRemoteSide]) + gRemoteTimeout;
+    // The time-out only lengthens the wait: one below nothing must not end it while the unit still sends.
+    return StreamSeconds(kLongestRestBytes, gBaudIndex[kRemoteSide]) + std::max(gRemoteTimeout, 0.0f);
 }
 
 void ShowDownloadTime(int32_t count) {
@@ -109,10 +111,13 @@ void StopDownload(const std::string& why) {
     frmDLing().ShowStopped(why);
 }
 
-bool StreamEnded(const Stopped& stopped) {
+enum class WaitEnd { NotYet, Count, Quiet, Deadline };
+
+WaitEnd HowStreamEnded(const Stopped& stopped) {
     const double now = Now();
-    return stopped.saved + stopped.dropped >= gRemoteBufferBytes || now - gLastHeard >= QuietSeconds() ||
-           now >= stopped.deadline;
+    if (stopped.saved + stopped.dropped >= gRemoteBufferBytes) return WaitEnd::Count;
+    if (now - gLastHeard >= QuietSeconds()) return WaitEnd::Quiet;
+    return now >= stopped.deadline ? WaitEnd::Deadline : WaitEnd::NotYet;
 }
 
 // Ends the download: the box, the modem back on line, the download window away, and only then the hold
@@ -131,12 +136,16 @@ void EndDownload(const std::string& message, int style) {
     GiveBackModemHold(&kDownloadHolder);
 }
 
-void EndStoppedDownload(const Stopped& stopped) {
+// A wait ended by its deadline left the unit still sending: the box says so, as the link goes back on line
+// into its stream.
+void EndStoppedDownload(const Stopped& stopped, WaitEnd end) {
+    std::string after =
+        vb::Dec(stopped.dropped) + " bytes that arrived after the download stopped were not saved.";
+    if (end == WaitEnd::Deadline)
+        after += vb::Concat(vb::vbCrLf, "The remote unit was still sending when the wait ended.");
     EndDownload(platform::TextWithPath(vb::Concat(stopped.why, " ", vb::Dec(stopped.saved), " of ",
                                                   vb::Dec(gRemoteBufferBytes), " bytes were saved in"),
-                                       gFileName,
-                                       vb::Dec(stopped.dropped) +
-                                           " bytes that arrived after the download stopped were not saved."),
+                                       gFileName, after),
                 platform::vbExclamation);
 }
 
@@ -218,7 +227,8 @@ void WatchDataloggerDownload(bool heard) {
     if (heard) gLastHeard = Now();
     if (gStopped) {
         frmDLing().ShowArrivedSince(gStopped->dropped, gStopped->saved + gStopped->dropped);
-        if (StreamEnded(*gStopped)) EndStoppedDownload(*gStopped);
+        const WaitEnd end = HowStreamEnded(*gStopped);
+        if (end != WaitEnd::NotYet) EndStoppedDownload(*gStopped, end);
         return;
     }
     const int64_t length = open_files::Length(open_files::kDownloadFile);

@@ -10,7 +10,8 @@ void PrepareDataloggerDownload();
 // Continue in the time window: asks for the file and starts the download (nothing unless gDLDownload).
 void StartDataloggerDownload();
 // The user ends a running download: the file keeps what arrived. The download still keeps the modem until
-// the remote unit has stopped sending; then the box says what the file holds and what was dropped.
+// the remote unit has stopped sending; then the box says what the file holds and what was dropped, and
+// whether the unit was still sending when a deadline ended the wait.
 void AbortDataloggerDownload();
 // Writing the file failed: the download stops as an abort does, and the box says `why` first.
 void FailDataloggerDownload(const std::string& why);
@@ -18,7 +19,7 @@ void FailDataloggerDownload(const std::string& why);
 void DownloadPayloadDropped(size_t bytes);
 // The receive tick's watch, `heard` when the port brought bytes in this tick: the file's length in the
 // download window and the end at the count; after a stop, the end once the stream has ended (the count's
-// bytes all arrived, or the line quiet for a while).
+// bytes all arrived, or the line quiet for a while) or its deadline has come.
 void WatchDataloggerDownload(bool heard);
 // The program is closing: file 3 keeps what has arrived, quietly; the link is left to the close, also when
 // the time window holds it.

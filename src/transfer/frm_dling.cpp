@@ -2,7 +2,9 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 
+#include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "transfer/datalogger_download.h"
 #include "transfer/download_estimate.h"
@@ -10,6 +12,17 @@
 namespace {
 platform::FormSlot<FrmDLing> gSlot;
 constexpr int kBarWidth = 320;
+
+std::string WaitingText(const std::string& since) {
+    return vb::Concat("Waiting for the remote unit to stop sending: ", since,
+                      " bytes arrived since, not saved.");
+}
+
+// The waiting line at its widest: a count with as many digits as the fullest datalogger's count.
+std::string WidestWaitingText() {
+    const std::string fullest = vb::Dec(static_cast<long long>(gLoggerCapacity));
+    return WaitingText(std::string(fullest.size(), '9'));
+}
 }  // namespace
 
 FrmDLing::FrmDLing() : platform::Form("frmDLing") {
@@ -54,13 +67,16 @@ void FrmDLing::ShowProgress(int64_t bytes) {
 void FrmDLing::ShowStopped(const std::string& why) {
     cmdAbort->setEnabled(false);
     Label1->setCaption(why);
+    // Its count grows while the user watches: the line takes its widest room at once, so that the window
+    // keeps one width through the wait.
+    lblStopped->setCaption(WidestWaitingText());
+    lblStopped->setMinimumWidth(lblStopped->sizeHint().width());
     ShowArrivedSince(0, ProgressBar1->value());
     lblStopped->show();
 }
 
 void FrmDLing::ShowArrivedSince(int64_t since, int64_t arrived) {
-    lblStopped->setCaption(vb::Concat("Waiting for the remote unit to stop sending: ", vb::Dec(since),
-                                      " bytes arrived since, not saved."));
+    lblStopped->setCaption(WaitingText(vb::Dec(since)));
     ShowProgress(arrived);
 }
 

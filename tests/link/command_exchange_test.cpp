@@ -260,6 +260,18 @@ TEST(HexToLong, ReadsAHexField) {
     for (const auto& c : cases) EXPECT_EQ(HexToLong(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A register text garbled on the link can read as an S7 below any the modem holds: the waits sized by the
+// time-out must not shrink below S7 = 0's, nor go negative.
+TEST(RemoteTimeoutFromS7, HalfSecondsAndTheTurnAroundNeverLessThanAtZero) {
+    struct Case {
+        int16_t s7;
+        float seconds;
+    };
+    const Case cases[] = {{10, 7.0f}, {140, 72.0f}, {7, 5.5f},     {0, 2.0f},
+                          {-1, 2.0f}, {-40, 2.0f},  {-32768, 2.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(RemoteTimeoutFromS7(c.s7), c.seconds) << "S7 = " << c.s7;
+}
+
 class OpenPort : public CommandExchange {
   protected:
     OpenPort() {

@@ -1,11 +1,15 @@
 // Downloading the remote datalogger: the count, the estimate, the file and every way a download ends.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "link/conversation.h"
 #include "link/open_files.h"
+#include "modem-sim/remote_unit.h"
 #include "modem-sim/replies.h"
 #include "platform/mouse_pointer.h"
 #include "shell/frm_no_remote.h"
@@ -50,6 +54,12 @@ class Download : public TransferOnSim {
         for (const modemsim::TranscriptEvent& e : modem.transcript().events())
             if (e.kind == modemsim::TranscriptEvent::Kind::ModemSent && e.time < atoTime()) last = e.time;
         return last;
+    }
+    // The box after an abort that saved `saved` of `count` bytes in `file` and dropped `dropped` after it.
+    static std::string abortedBox(size_t saved, long count, const std::string& file, size_t dropped) {
+        return "Download aborted. " + std::to_string(saved) + " of " + std::to_string(count) +
+               " bytes were saved in\r\n" + file + "\r\n" + std::to_string(dropped) +
+               " bytes that arrived after the download stopped were not saved.";
     }
     void closeByTitleBar(platform::Form& window) {
         QCloseEvent close;
@@ -403,6 +413,107 @@ TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
               "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in\r\n" +
                   path("broken.log") + "\r\n" + std::to_string(3000 - saved.size()) +
                   " bytes that arrived after the download stopped were not saved.");
+}
+
+// The wait after Abort ends on the count only once its last byte has come, and its deadline is sized at the
+// unit's own rate, whatever the local modem's, and whatever the remote time-out holds: the box counts every
+// byte the unit still sent as dropped.
+struct WaitCase {
+    const char* name;
+    long logBytes;
+    std::function<void(modemsim::RemoteUnit&)> beforeStart;
+    std::function<void()> beforeAbort;
+};
+
+class AfterAbort : public Download, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(AfterAbort, TheWaitLastsUntilTheUnitHasSentItsLastByte) {
+    const WaitCase& c = GetParam();
+    unit().log(binaryBytes(static_cast<size_t>(c.logBytes)));
+    c.beforeStart(unit());
+    startInto(path("cut.log"));
+    run(40);
+    c.beforeAbort();
+    frmDLing().cmdAbort_Click();
+    const size_t saved = fileBytes(path("cut.log")).size();
+    ASSERT_GT(saved, 0u);
+    ASSERT_LT(saved, static_cast<size_t>(c.logBytes));
+    const double abortedAt = clock.monotonic();
+    while (gDownloadActive && clock.monotonic() < abortedAt + 1000) run(0.2);
+    ASSERT_FALSE(gDownloadActive);
+    EXPECT_EQ(dialogs.boxTexts().back(),
+              abortedBox(saved, c.logBytes, path("cut.log"), static_cast<size_t>(c.logBytes) - saved));
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, AfterAbort,
+    ::testing::Values(
+        // The last packet carries the count's last byte alone, in pieces of its own after the one before.
+        WaitCase{"LastPacketHoldsOneByte", 4001, [](modemsim::RemoteUnit& u) { u.downloadChunkBytes = 10; },
+                 [] {}},
+        // A local modem far faster than the unit: at its rate the deadline would come long before the end.
+        WaitCase{"UnitFarSlowerThanTheLocalModem", 6000,
+                 [](modemsim::RemoteUnit& u) {
+                     u.regs[4] = 3;  // 300 bit/s
+                     gBaudIndex[2] = 2;
+                     gBaudIndex[1] = 12;  // 15360 bit/s
+                 },
+                 [] {}},
+        // Whatever the time-out holds, the quiet time is never shorter than a kilobyte's time.
+        WaitCase{"NegativeRemoteTimeout", 20000, [](modemsim::RemoteUnit&) {},
+                 [] { gRemoteTimeout = -18.0f; }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A unit sending far slower than the program takes its rate to be outlasts the deadline: the box says that
+// it was still sending, as the link goes back on line into its stream.
+TEST_F(Download, ADeadlineThatEndsTheWaitSaysTheUnitWasStillSending) {
+    unit().log(binaryBytes(6000));
+    unit().regs[4] = 3;               // 300 bit/s
+    unit().downloadChunkBytes = 100;  // a piece every 2.7 s, well within the quiet time
+    gBaudIndex[2] = 12;               // taken for 15360 bit/s
+    startInto(path("slow.log"));
+    run(40);
+    frmDLing().cmdAbort_Click();
+    const size_t saved = fileBytes(path("slow.log")).size();
+    ASSERT_GT(saved, 0u);
+    const double abortedAt = clock.monotonic();
+    while (gDownloadActive && clock.monotonic() < abortedAt + 1000) run(0.2);
+    ASSERT_FALSE(gDownloadActive);
+
+    const double quiet = 1024 * 8 / 15360.0 + gRemoteTimeout;
+    const double deadline = 2 * static_cast<double>(6000 - saved) * 8 / 15360.0 + quiet;
+    EXPECT_NEAR(atoTime() - abortedAt, deadline, 0.3);
+    const std::string box = dialogs.boxTexts().back();
+    const std::string start =
+        "Download aborted. " + std::to_string(saved) + " of 6000 bytes were saved in\r\n" + path("slow.log");
+    const std::string end =
+        " bytes that arrived after the download stopped were not saved.\r\n"
+        "The remote unit was still sending when the wait ended.";
+    EXPECT_EQ(box.substr(0, start.size()), start) << box;
+    ASSERT_GE(box.size(), end.size());
+    EXPECT_EQ(box.substr(box.size() - end.size()), end) << box;
+}
+
+// Its waiting line counts on while the user watches: the window keeps its width meanwhile.
+TEST_F(Download, TheWindowKeepsItsWidthWhileTheWaitCounts) {
+    // The width the window takes once its layout has caught up with its lines, as on a screen.
+    const auto shownWidth = [] {
+        frmDLing().layout()->activate();
+        return frmDLing().width();
+    };
+    unit().log(binaryBytes(20000));
+    startInto(path("cut.log"));
+    run(20);
+    frmDLing().cmdAbort_Click();
+    const int width = shownWidth();
+    std::set<std::string> lines;
+    for (int i = 0; i < 40 && gDownloadActive; ++i) {
+        lines.insert(frmDLing().lblStopped->caption());
+        ASSERT_EQ(shownWidth(), width) << frmDLing().lblStopped->caption();
+        run(5);
+    }
+    EXPECT_GE(lines.size(), 20u);  // the count went from one digit to five
 }
 
 TEST_F(Download, AbortAnsweredCancelLetsTheDownloadRunToItsEnd) {
