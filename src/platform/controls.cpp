@@ -37,6 +37,10 @@ std::string toBytes(const QString& text) {
     return {b.constData(), static_cast<size_t>(b.size())};
 }
 
+QString fromShown(const ShownText& text) {
+    return QString::fromStdString(text.utf8());
+}
+
 QString withLineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_text.h"
+
 class QToolButton;
 
 class QBoxLayout;
@@ -35,18 +37,21 @@ void initResources();
 // Converts the program's byte texts (one character per byte) for display.
 QString fromBytes(const std::string& bytes);
 std::string toBytes(const QString& text);
+// A shown text's characters: bytes as fromBytes gives them, a name as it is named.
+QString fromShown(const ShownText& text);
 // A text to show with CR LF, a lone CR and a lone LF each as one line break.
 QString withLineBreaks(QString text);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
 // a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it
 // may be a file path or a modem's reply). CR LF, a lone CR and a lone LF in its text each break the line;
-// the caption reads back as it was set.
+// the caption reads back as it was set. A name (ShownText::Name) shows as it is named; caption() gives
+// bytes, one per character, so only text() gives a name whole.
 class Label : public QLabel {
     Q_OBJECT
   public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr);
-    void setCaption(const std::string& bytes) { setText(fromBytes(bytes)); }
+    void setCaption(const ShownText& text) { setText(fromShown(text)); }
     const std::string& caption() const { return caption_; }
     // Hides QLabel's, so that every text the label is given breaks its lines alike.
     void setText(const QString& text);

@@ -3,6 +3,8 @@
 // decides how they are answered: a real user in the program, a script in the tests.
 #include <string>
 
+#include "platform/shown_text.h"
+
 namespace platform {
 
 class Form;
@@ -28,7 +30,7 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
     // Shows a box; CR LF or CR in the text are line breaks. Returns the pressed button.
-    virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
+    virtual int messageBox(const ShownText& text, int style, const std::string& title) = 0;
     // Runs a loaded, visible form modally; returns when it has been hidden or unloaded.
     virtual void runModal(Form& form) = 0;
 };
@@ -37,10 +39,11 @@ Dialogs& dialogs();
 void setDialogs(Dialogs* d);
 
 // A message box; an empty title shows the program's title.
-int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& title = "");
+int MsgBox(const ShownText& text, int style = vbOKOnly, const std::string& title = "");
 // A box's text naming a file: its path, absolute as the file dialog gives it, on a line of its own between
-// the text before and the text after it (none: the path ends the text). The box never breaks such a line.
-std::string TextWithPath(const std::string& before, const std::string& path, const std::string& after = "");
+// the text before and the text after it (none: the path ends the text). The box never breaks such a line,
+// and shows the path as the file system names it.
+ShownText TextWithPath(const std::string& before, const std::string& path, const std::string& after = "");
 
 // Which buttons a style offers, and the icon it shows.
 enum class MsgButtons { Ok, OkCancel, YesNo };

@@ -59,12 +59,12 @@ void KeepPathLinesWhole(QMessageBox& box) {
     grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
 }
 
-void setUpMessageBox(QMessageBox& box, const std::string& text, int style, const std::string& title) {
+void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const std::string& title) {
     box.setIcon(iconFor(style));
     box.setWindowTitle(fromBytes(title));
     // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(withLineBreaks(fromBytes(text)));
+    box.setText(withLineBreaks(fromShown(text)));
     KeepPathLinesWhole(box);
     switch (msgButtons(style)) {
         case MsgButtons::Ok:
@@ -112,7 +112,7 @@ int boxResult(QMessageBox::StandardButton pressed, int style) {
     return vbOK;
 }
 
-int QtDialogs::messageBox(const std::string& text, int style, const std::string& title) {
+int QtDialogs::messageBox(const ShownText& text, int style, const std::string& title) {
     // No parent: a window that goes away while the box is up must not take the box with it.
     CaptionedBox box;
     setUpMessageBox(box, text, style, title);

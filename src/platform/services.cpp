@@ -44,12 +44,12 @@ void setProgramEnder(ProgramEnder* e) {
     gEnder = e;
 }
 
-int MsgBox(const std::string& text, int style, const std::string& title) {
+int MsgBox(const ShownText& text, int style, const std::string& title) {
     return dialogs().messageBox(text, style, title.empty() ? kProgramTitle : title);
 }
 
-std::string TextWithPath(const std::string& before, const std::string& path, const std::string& after) {
-    std::string text = before + "\r\n" + path;
+ShownText TextWithPath(const std::string& before, const std::string& path, const std::string& after) {
+    ShownText text = before + "\r\n" + ShownText::Name(path);
     if (!after.empty()) text += "\r\n" + after;
     return text;
 }

@@ -76,7 +76,7 @@ void CancelStart() {
     frmDLTime().Unload();
 }
 
-void RefuseFile(const std::string& message) {
+void RefuseFile(const platform::ShownText& message) {
     platform::MsgBox(message, platform::vbExclamation, kDialogTitle);
     CancelStart();
 }
@@ -122,7 +122,7 @@ WaitEnd HowStreamEnded(const Stopped& stopped) {
 
 // Ends the download: the box, the modem back on line, the download window away, and only then the hold
 // given back, so that what it held waits for the box too.
-void EndDownload(const std::string& message, int style) {
+void EndDownload(const platform::ShownText& message, int style) {
     // Before the box: a tick that runs while it is open must find the download over.
     CloseDownloadFile();
     gDownloadActive = false;

@@ -89,7 +89,7 @@ void GiveControlsBack() {
     platform::setMousePointer(platform::Pointer::Default);
 }
 
-void Refuse(const std::string& text, const char* title = kTitle) {
+void Refuse(const platform::ShownText& text, const char* title = kTitle) {
     open_files::Close(open_files::kSendFile);
     platform::MsgBox(text, platform::vbExclamation, title);
     GiveControlsBack();
@@ -281,7 +281,7 @@ std::optional<int32_t> OpenFileToSend(const std::string& path, const UploadRegis
 
 void ShowUploadWindow(const std::string& path, int32_t size) {
     FrmUpload& window = frmUpload();
-    window.lblFile->setCaption(path);
+    window.lblFile->setCaption(platform::ShownText::Name(path));
     window.lblSize->setCaption(vb::Str(size));
     window.ProgressBar1->setValue(0);
     window.ProgressBar2->setValue(0);

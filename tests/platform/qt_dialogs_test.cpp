@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <string>
 
 #include "box_lines.h"
 #include "platform/form.h"
@@ -74,6 +75,14 @@ TEST(QtDialogs, TextShowsLineBreaksAndNoMarkup) {
     EXPECT_EQ(box.textFormat(), Qt::PlainText);
 }
 
+// A modem's reply is bytes: each shows as one character, also where the bytes would read as UTF-8.
+TEST(QtDialogs, BytesShowOneCharacterEach) {
+    const std::string reply("Reply \xC3\xA9\x85\xB0\xFF", 11);
+    QMessageBox box;
+    platform::setUpMessageBox(box, reply, 0, "t");
+    EXPECT_EQ(box.text(), QString::fromLatin1(reply.data(), 11));
+}
+
 TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
     struct Case {
         const char* before;
@@ -86,24 +95,37 @@ TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
          "Unable to open the file\r\n/data/run-1.2/send.bin\r\nNothing has been sent."},
         {"Download aborted. 0 of 3 bytes were saved in", "/data/my logs/a.log", "",
          "Download aborted. 0 of 3 bytes were saved in\r\n/data/my logs/a.log"},
+        {"The file", "/data/données/測量.log", "is receiving the capture.",
+         "The file\r\n/data/données/測量.log\r\nis receiving the capture."},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after), c.text);
+    for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after).utf8(), c.text);
 }
 
 // Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too.
-TEST(QtDialogs, APathInABoxIsNeverBroken) {
-    for (const char* path :
-         {"/home/field-engineer/survey.2024-05/station-12.north/datalogger-download.2024-05-17.log",
-          "/home/field engineer/survey 2024-05/station 12 north/datalogger download 17.log"}) {
+// A path shows as the file system names it, whatever its letters (UTF-8 read byte by byte would show other
+// letters, and control characters that break the line).
+TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
+    for (const char* path : {
+             "/home/field-engineer/survey.2024-05/station-12.north/datalogger-download.2024-05-17.log",
+             "/home/field engineer/survey 2024-05/station 12 north/datalogger download 17.log",
+             "/home/field engineer/surveys/données/station 12 nord/journal du 17 mai.log",
+             "/home/field engineer/måling/Ålesund 2024/stasjon 12 nord/logg 17. mai.log",
+             "/home/field engineer/Überwachung/Hafenstraße 12/Messung vom 17. Mai.log",
+             "/home/field engineer/surveys/測量/第12観測点 北側/記録 2024年5月17日 データロガー.log",
+         }) {
         SCOPED_TRACE(path);
-        const std::string text =
+        const platform::ShownText text =
             platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
+        QString shown;
         bool whole = false;
-        whenShown([&whole](QMessageBox& box) {
+        whenShown([&](QMessageBox& box) {
+            shown = box.text();
             whole = testing_support::NoLineBroken(box);
             box.accept();
         });
         QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
+        EXPECT_EQ(shown.toStdString(),
+                  "Unable to create the capture file\n" + std::string(path) + "\nThe capture stays off.");
         EXPECT_TRUE(whole);
     }
 }

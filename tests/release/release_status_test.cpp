@@ -34,7 +34,7 @@ constexpr const char* kErrorBox = "Error in Data, Please Retry \"Check Release S
 class TerminalAtBoxes : public platform::Dialogs {
   public:
     explicit TerminalAtBoxes(platform::Dialogs& inner) : inner_(inner) {}
-    int messageBox(const std::string& text, int style, const std::string& title) override {
+    int messageBox(const platform::ShownText& text, int style, const std::string& title) override {
         terminal.push_back(frmMain().txtTerminal->text());
         return inner_.messageBox(text, style, title);
     }

@@ -252,8 +252,8 @@ class BoxMoments : public platform::Dialogs {
     using OnBox = std::function<int(const std::string& text, int style, int answer)>;
     BoxMoments(platform::Dialogs& scripted, OnBox onBox) : scripted_(scripted), onBox_(std::move(onBox)) {}
 
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        return onBox_(text, style, scripted_.messageBox(text, style, title));
+    int messageBox(const platform::ShownText& text, int style, const std::string& title) override {
+        return onBox_(text.utf8(), style, scripted_.messageBox(text, style, title));
     }
     void runModal(platform::Form& form) override { scripted_.runModal(form); }
 

@@ -19,7 +19,7 @@ class BoxWatch : public platform::Dialogs {
     BoxWatch(const BoxWatch&) = delete;
     BoxWatch& operator=(const BoxWatch&) = delete;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override {
+    int messageBox(const platform::ShownText& text, int style, const std::string& title) override {
         whileOpen_();
         return inner_.messageBox(text, style, title);
     }

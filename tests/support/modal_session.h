@@ -57,7 +57,7 @@ class RealModalDialogs : public platform::Dialogs {
     explicit RealModalDialogs(platform::Dialogs& scripted) : scripted_(scripted) {}
     void runForReal(std::string formName) { real_ = std::move(formName); }
 
-    int messageBox(const std::string& text, int style, const std::string& title) override {
+    int messageBox(const platform::ShownText& text, int style, const std::string& title) override {
         return scripted_.messageBox(text, style, title);
     }
     void runModal(platform::Form& form) override;

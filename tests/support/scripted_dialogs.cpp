@@ -4,8 +4,8 @@
 
 namespace testing_support {
 
-int ScriptedDialogs::messageBox(const std::string& text, int style, const std::string& title) {
-    boxes_.push_back({text, style, title});
+int ScriptedDialogs::messageBox(const platform::ShownText& text, int style, const std::string& title) {
+    boxes_.push_back({text.utf8(), style, title});
     if (!boxAnswers_.empty()) {
         const int answer = boxAnswers_.front();
         boxAnswers_.pop_front();

@@ -11,6 +11,8 @@
 
 namespace testing_support {
 
+// A box as it was shown; its text is the characters shown, in UTF-8 (a text of ASCII bytes reads as it was
+// given, a path as the file system names it).
 struct ShownBox {
     std::string text;
     int style;
@@ -21,7 +23,7 @@ class ScriptedDialogs : public platform::Dialogs {
   public:
     using ModalScript = std::function<void(platform::Form&)>;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override;
+    int messageBox(const platform::ShownText& text, int style, const std::string& title) override;
     void runModal(platform::Form& form) override;
 
     // The next box is answered with `button`; boxes with no answer queued get OK (or Yes).

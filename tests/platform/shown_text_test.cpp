@@ -1,0 +1,62 @@
+// Shown texts: bytes from the program and the modem show one character per byte, a name the user chose
+// shows as the file system names it, and a text joined from both keeps each part's reading.
+#include "platform/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/controls.h"
+
+namespace {
+
+using platform::fromShown;
+using platform::ShownText;
+
+std::string EveryByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes;
+}
+
+QString Latin1(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+const char* const kNames[] = {
+    "/home/field engineer/surveys/données/journal.log",
+    "/home/field engineer/måling/Ålesund/logg.log",
+    "/home/field engineer/Überwachung/straße.log",
+    "/home/field engineer/測量/記録.log",
+};
+
+TEST(ShownText, BytesShowOneCharacterEach) {
+    EXPECT_EQ(fromShown(EveryByte()), Latin1(EveryByte()));
+    EXPECT_EQ(fromShown("Reply \xC3\xA9"), "Reply \u00C3\u00A9");  // bytes that would read as UTF-8 too
+}
+
+TEST(ShownText, ANameShowsAsNamedAndKeepsItsReadingWhenJoined) {
+    const std::string reply("\xC3\xA9\x85", 3);
+    for (const char* name : kNames) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fromShown(ShownText::Name(name)), QString::fromUtf8(name));
+        EXPECT_EQ(ShownText::Name(name).utf8(), name);
+        ShownText joined = reply + ShownText::Name(name);
+        joined += reply;
+        EXPECT_EQ(fromShown(joined), Latin1(reply) + QString::fromUtf8(name) + Latin1(reply));
+    }
+}
+
+// The label shows a name as named and a byte text byte by byte; the byte text reads back as it was set.
+TEST(ShownText, ALabelShowsANameAsNamedAndBytesOneCharacterEach) {
+    platform::Label label;
+    for (const char* name : kNames) {
+        label.setCaption(ShownText::Name(name));
+        EXPECT_EQ(label.text(), QString::fromUtf8(name));
+    }
+    label.setCaption(EveryByte());
+    EXPECT_EQ(label.text(), platform::withLineBreaks(Latin1(EveryByte())));
+    EXPECT_EQ(label.caption(), EveryByte());
+}
+
+}  // namespace

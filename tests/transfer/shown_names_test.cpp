@@ -1,0 +1,112 @@
+// Paths with letters of any language, chosen in the file dialog for a download, a capture and a file to
+// send: each box and the "Sending File" window show the path as the file system names it, and the file
+// written or sent is the one chosen.
+#include <QDir>
+#include <QString>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "modem-sim/replies.h"
+#include "transfer/frm_dl_time.h"
+#include "transfer/frm_dling.h"
+#include "transfer/frm_upload.h"
+#include "transfer_fixture.h"
+
+namespace transfer_test {
+namespace {
+
+struct NameCase {
+    const char* name;
+    const char* folder;
+    const char* file;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.folder << "/" << c.file;
+}
+
+class ShownNames : public TransferOnSim, public ::testing::WithParamInterface<NameCase> {
+  protected:
+    ShownNames() { QDir().mkdir(QString::fromStdString(GetParam().folder)); }
+
+    // A file of the case's folder.
+    static std::string inFolder(const std::string& file) { return path(GetParam().folder + ("/" + file)); }
+    // The line of the last box that holds its path (the second, after the text before it).
+    std::string pathLine() const {
+        if (dialogs.boxes().empty()) return "<no box>";
+        const std::string& text = dialogs.boxes().back().text;
+        const size_t start = text.find("\r\n");
+        if (start == std::string::npos) return "<one line>";
+        return text.substr(start + 2, text.find("\r\n", start + 2) - start - 2);
+    }
+};
+
+TEST_P(ShownNames, TheDownloadWritesTheChosenFileAndItsBoxesShowItsName) {
+    const std::string file = inFolder(GetParam().file);
+    unit().log(binaryBytes(5000));
+    unit().downloadFault = modemsim::DownloadFault::StopsPartWay;
+    unit().downloadStopAfter = 2000;
+    main().mnuDataloggerDownload->trigger();
+    fileDialogs.choose(file);
+    frmDLTime().Command1_Click();
+    run(60);
+    frmDLing().cmdAbort_Click();
+    for (int second = 0; gDownloadActive && second < 600; ++second) run(1);
+    ASSERT_FALSE(gDownloadActive);
+    EXPECT_EQ(pathLine(), file);
+    EXPECT_EQ(fileBytes(file), binaryBytes(2000));
+
+    const std::string nowhere = inFolder("absent/" + std::string(GetParam().file));
+    main().mnuDataloggerDownload->trigger();
+    fileDialogs.choose(nowhere);
+    frmDLTime().Command1_Click();
+    EXPECT_EQ(pathLine(), nowhere);
+}
+
+TEST_P(ShownNames, TheCaptureWritesTheChosenFileAndItsBoxShowsItsName) {
+    const std::string file = inFolder(GetParam().file);
+    fileDialogs.choose(file);
+    main().mnuTransferCapture->trigger();
+    modem.sendFromRemote(modemsim::reply::dataPacket("captured"), 0.1);
+    run(1);
+    main().mnuTransferCapture->trigger();
+    EXPECT_EQ(fileBytes(file), "captured");
+    EXPECT_TRUE(dialogs.boxes().empty());
+
+    const std::string nowhere = inFolder("absent/" + std::string(GetParam().file));
+    fileDialogs.choose(nowhere);
+    main().mnuTransferCapture->trigger();
+    EXPECT_EQ(pathLine(), nowhere);
+}
+
+TEST_P(ShownNames, SendingAFileShowsItsNameAndSendsThatFile) {
+    gBaudIndex[1] = 12;  // the local modem sends at 15360 bit/s: the transfer is short
+    const std::string file = inFolder(GetParam().file);
+    writeFile(file, binaryBytes(3000));
+    QString shown;
+    fileDialogs.answer([&](const platform::FileDialogRequest&) {
+        clock.after(0.5, [&] { shown = frmUpload().lblFile->text(); });
+        return std::optional<std::string>(file);
+    });
+    main().mnuTransferUpload_Click();
+    EXPECT_EQ(shown.toStdString(), file);
+    EXPECT_EQ(unit().received, binaryBytes(3000));
+
+    const std::string missing = inFolder("missing.bin");
+    fileDialogs.choose(missing);
+    main().mnuTransferUpload_Click();
+    EXPECT_EQ(pathLine(), missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShownNames,
+                         ::testing::Values(NameCase{"French", "données", "journal.log"},
+                                           NameCase{"Norwegian", "måling", "Ålesund.log"},
+                                           NameCase{"German", "Überwachung", "straße.log"},
+                                           NameCase{"Chinese", "測量", "記録.log"}),
+                         testing_support::CaseName{});
+
+}  // namespace
+}  // namespace transfer_test
