@@ -1,6 +1,5 @@
 #include "link/command_exchange.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "link/link_events.h"
 #include "link/main_view.h"
 #include "link/modes.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/clock.h"
@@ -189,7 +189,7 @@ int32_t HexToLong(const std::string& text) {
 }
 
 float RemoteTimeoutFromS7(int16_t s7) {
-    return static_cast<float>(std::max<int16_t>(s7, 0)) * 0.5f + 2.0f;
+    return static_cast<float>(BoundedS7(s7)) * 0.5f + 2.0f;
 }
 
 std::string RemoteCommand(int16_t id, const std::string& text) {

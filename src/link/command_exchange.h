@@ -45,8 +45,9 @@ class WaitRunning {
 };
 int32_t HexToLong(const std::string& text);
 
-// The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around. An S7
-// below 0 (a register text garbled on the link) counts as 0: a wait sized by it never goes below that.
+// The remote unit's answer time in seconds, from the local modem's S7 (half of it) and the turn-around: 5.5 s
+// to 72 s. An S7 outside the range a modem holds (a register text garbled on the link) counts as the
+// nearest end of that range.
 float RemoteTimeoutFromS7(int16_t s7);
 // A command for the remote unit, relayed by the local modem: "ATEC" + ID + text (",EQ", ":ER44", ...).
 std::string RemoteCommand(int16_t id, const std::string& text);

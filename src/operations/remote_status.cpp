@@ -8,6 +8,7 @@
 #include "link/command_exchange.h"
 #include "link/main_view.h"
 #include "link/modes.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "operations/battery.h"
@@ -162,8 +163,8 @@ bool ParseRemoteStatus(std::string& reply, float timeout) {
         case Parsed::Garbled:
             break;
     }
-    // S7 of the modem read last, taken as seconds.
-    return RequeryRemoteStatus(reply, static_cast<float>(vb::Val(gRegText[7].str())), timeout);
+    // S7 of the modem read last, taken as seconds; a garbled text as the nearest S7 a modem holds.
+    return RequeryRemoteStatus(reply, static_cast<float>(BoundedS7(vb::Val(gRegText[7].str()))), timeout);
 }
 
 bool RequeryRemoteStatus(std::string& reply, float waitSeconds, float parseTimeout) {

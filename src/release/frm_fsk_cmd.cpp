@@ -9,6 +9,7 @@
 #include "link/command_exchange.h"
 #include "link/main_view.h"
 #include "link/modes.h"
+#include "link/register_meanings.h"
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/clock.h"
@@ -341,7 +342,8 @@ void FrmFSKCmd::XpndrButton_Click() {
     DisableControls();
     // Run by the auto-transpond loop: its button stays live so that the loop can be stopped.
     if (AutoXButton->text().contains(QStringLiteral("Stop"))) AutoXButton->setEnabled(true);
-    const float wait = static_cast<float>(mRangeGate) * 0.5f + kInterrogationMargin;
+    // A gate read outside the range a modem holds was garbled: the modem listens for the nearest it holds.
+    const float wait = static_cast<float>(BoundedS7(mRangeGate)) * 0.5f + kInterrogationMargin;
     do {
         SendTranspondPing(selectedFrequency());
         const std::string reply = WaitAndReadPort(wait);

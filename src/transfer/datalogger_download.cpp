@@ -1,13 +1,13 @@
 #include "transfer/datalogger_download.h"
 
 #include <QString>
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "link/command_exchange.h"
 #include "link/conversation.h"
+#include "link/link_events.h"
 #include "link/main_view.h"
 #include "link/modes.h"
 #include "link/open_files.h"
@@ -45,18 +45,19 @@ struct Stopped {
     std::string why;      // what the box says first
     int64_t saved = 0;    // what the file held at the stop
     int64_t dropped = 0;  // payload bytes that arrived since
+    // When the port last brought bytes, the stop itself at first: a silence before it (the unit not yet
+    // sending) says nothing about whether the unit has stopped.
+    double lastHeard = 0;
     double deadline = 0;
 };
 std::optional<Stopped> gStopped;
-double gLastHeard = 0;  // when the port last brought bytes during the download
 
 double Now() {
     return platform::clock().monotonic();
 }
 
 double QuietSeconds() {
-    // The time-out only lengthens the wait: one below nothing must not end it while the unit still sends.
-    return StreamSeconds(kLongestRestBytes, gBaudIndex[kRemoteSide]) + std::max(gRemoteTimeout, 0.0f);
+    return StreamSeconds(kLongestRestBytes, gBaudIndex[kRemoteSide]) + gRemoteTimeout;
 }
 
 void ShowDownloadTime(int32_t count) {
@@ -107,7 +108,8 @@ void StopDownload(const std::string& why) {
     const int64_t saved = open_files::Length(open_files::kDownloadFile);
     CloseDownloadFile();
     const double owed = StreamSeconds(gRemoteBufferBytes - saved, gBaudIndex[kRemoteSide]);
-    gStopped = Stopped{why, saved, 0, Now() + kTagsAllowance * owed + QuietSeconds()};
+    const double now = Now();
+    gStopped = Stopped{why, saved, 0, now, now + kTagsAllowance * owed + QuietSeconds()};
     frmDLing().ShowStopped(why);
 }
 
@@ -116,8 +118,36 @@ enum class WaitEnd { NotYet, Count, Quiet, Deadline };
 WaitEnd HowStreamEnded(const Stopped& stopped) {
     const double now = Now();
     if (stopped.saved + stopped.dropped >= gRemoteBufferBytes) return WaitEnd::Count;
-    if (now - gLastHeard >= QuietSeconds()) return WaitEnd::Quiet;
+    if (now - stopped.lastHeard >= QuietSeconds()) return WaitEnd::Quiet;
     return now >= stopped.deadline ? WaitEnd::Deadline : WaitEnd::NotYet;
+}
+
+// While the download's end takes the link back on line: a local modem that does not answer is said in the
+// download window as well, before the program's own window for a lost modem stands over it.
+class LostLinkShown final : public LinkEvents {
+  public:
+    LostLinkShown() : shell_(linkEvents()) { setLinkEvents(this); }
+    ~LostLinkShown() override { setLinkEvents(&shell_); }
+    LostLinkShown(const LostLinkShown&) = delete;
+    LostLinkShown& operator=(const LostLinkShown&) = delete;
+
+    void CommPortUnavailable() override { shell_.CommPortUnavailable(); }
+    void LocalModemLost() override {
+        if (frmDLingLoaded()) frmDLing().ShowLinkLost();
+        shell_.LocalModemLost();
+    }
+    void RemoteSilent(bool wasFound) override { shell_.RemoteSilent(wasFound); }
+    void ModeChanged(bool onLine) override { shell_.ModeChanged(onLine); }
+    bool CloseMainWindow() override { return shell_.CloseMainWindow(); }
+
+  private:
+    LinkEvents& shell_;
+};
+
+void GoOnlineShown() {
+    if (frmDLingLoaded()) frmDLing().ShowGoingOnLine();
+    const LostLinkShown lost;
+    GoOnline();
 }
 
 // Ends the download: the box, the modem back on line, the download window away, and only then the hold
@@ -130,7 +160,7 @@ void EndDownload(const platform::ShownText& message, int style) {
     {
         const HolderStep step(&kDownloadHolder);
         platform::MsgBox(message, style);
-        GoOnline();
+        GoOnlineShown();
         if (frmDLingLoaded()) frmDLing().EndDownload();
     }
     GiveBackModemHold(&kDownloadHolder);
@@ -191,7 +221,6 @@ void StartDataloggerDownload() {
     frmDLing().ShowForDownload(gRemoteBufferBytes);
     gDownloadActive = true;
     gStopped.reset();
-    gLastHeard = Now();
     TakeModemHold(&kDownloadHolder, kDownloadWork);
     frmDLTime().HandOverLink();
     // Another window's exchange may have ended on line while the time window stood open: "at$bt" on line
@@ -224,8 +253,8 @@ void DownloadPayloadDropped(size_t bytes) {
 
 void WatchDataloggerDownload(bool heard) {
     if (!gDownloadActive) return;
-    if (heard) gLastHeard = Now();
     if (gStopped) {
+        if (heard) gStopped->lastHeard = Now();
         frmDLing().ShowArrivedSince(gStopped->dropped, gStopped->saved + gStopped->dropped);
         const WaitEnd end = HowStreamEnded(*gStopped);
         if (end != WaitEnd::NotYet) EndStoppedDownload(*gStopped, end);

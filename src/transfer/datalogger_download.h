@@ -19,7 +19,7 @@ void FailDataloggerDownload(const std::string& why);
 void DownloadPayloadDropped(size_t bytes);
 // The receive tick's watch, `heard` when the port brought bytes in this tick: the file's length in the
 // download window and the end at the count; after a stop, the end once the stream has ended (the count's
-// bytes all arrived, or the line quiet for a while) or its deadline has come.
+// bytes all arrived, or the line quiet for a while since the stop) or its deadline has come.
 void WatchDataloggerDownload(bool heard);
 // The program is closing: file 3 keeps what has arrived, quietly; the link is left to the close, also when
 // the time window holds it.

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "link/shared_state.h"
@@ -12,16 +13,30 @@
 namespace {
 platform::FormSlot<FrmDLing> gSlot;
 constexpr int kBarWidth = 320;
+constexpr const char* kGoingOnLine = "Going back on line.";
+constexpr const char* kLinkLost = "The link to the local modem is lost.";
 
-std::string WaitingText(const std::string& since) {
-    return vb::Concat("Waiting for the remote unit to stop sending: ", since,
+std::string WaitingText(int64_t since) {
+    return vb::Concat("Waiting for the remote unit to stop sending: ", vb::Dec(since),
                       " bytes arrived since, not saved.");
 }
 
-// The waiting line at its widest: a count with as many digits as the fullest datalogger's count.
-std::string WidestWaitingText() {
+// A count as wide as the largest the window shows: a datalogger's count, and what arrives after a stop,
+// are never more than a datalogger holds.
+int32_t WidestCount() {
     const std::string fullest = vb::Dec(static_cast<long long>(gLoggerCapacity));
-    return WaitingText(std::string(fullest.size(), '9'));
+    return std::stoi(std::string(fullest.size(), '9'));
+}
+
+// The room the widest line the window can show needs, measured on a hidden line of it.
+int WidestLineWidth(platform::Label& hidden) {
+    int widest = 0;
+    for (const std::string& line : {DownloadingText(WidestCount()), WaitingText(WidestCount()),
+                                    std::string(kGoingOnLine), std::string(kLinkLost)}) {
+        hidden.setCaption(line);
+        widest = std::max(widest, hidden.sizeHint().width());
+    }
+    return widest;
 }
 }  // namespace
 
@@ -50,10 +65,13 @@ FrmDLing::FrmDLing() : platform::Form("frmDLing") {
 }
 
 void FrmDLing::ShowForDownload(int32_t count) {
+    lblStopped->hide();
+    // Its lines change and its counts grow while the user watches: the window takes the widest line's room
+    // from its first showing, so that it keeps one width.
+    Label1->setMinimumWidth(WidestLineWidth(*lblStopped));
     Label1->setCaption(DownloadingText(count));
     ProgressBar1->setRange(0, count);
     ProgressBar1->setValue(0);
-    lblStopped->hide();
     setCloseBoxEnabled(false);
     cmdAbort->setEnabled(true);
     Show();
@@ -67,17 +85,24 @@ void FrmDLing::ShowProgress(int64_t bytes) {
 void FrmDLing::ShowStopped(const std::string& why) {
     cmdAbort->setEnabled(false);
     Label1->setCaption(why);
-    // Its count grows while the user watches: the line takes its widest room at once, so that the window
-    // keeps one width through the wait.
-    lblStopped->setCaption(WidestWaitingText());
-    lblStopped->setMinimumWidth(lblStopped->sizeHint().width());
     ShowArrivedSince(0, ProgressBar1->value());
     lblStopped->show();
 }
 
 void FrmDLing::ShowArrivedSince(int64_t since, int64_t arrived) {
-    lblStopped->setCaption(WaitingText(vb::Dec(since)));
+    lblStopped->setCaption(WaitingText(since));
     ShowProgress(arrived);
+}
+
+void FrmDLing::ShowGoingOnLine() {
+    cmdAbort->setEnabled(false);
+    lblStopped->setCaption(kGoingOnLine);
+    lblStopped->show();
+}
+
+void FrmDLing::ShowLinkLost() {
+    lblStopped->setCaption(kLinkLost);
+    lblStopped->show();
 }
 
 void FrmDLing::EndDownload() {

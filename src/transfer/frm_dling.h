@@ -1,7 +1,8 @@
 #pragma once
 // "Downloading Datalogger": the count and a bar that follows the download file's length. Abort ends a
 // download that has stalled; while one runs the window cannot be closed otherwise. After a stop it stays
-// while the remote unit still sends, and shows what still arrives.
+// while the remote unit still sends, and shows what still arrives; once the end's box is answered it says
+// that the link is going back on line. It keeps one width from its first showing.
 #include <QProgressBar>
 #include <QPushButton>
 #include <cstdint>
@@ -28,6 +29,10 @@ class FrmDLing : public platform::Form {
     void ShowStopped(const std::string& why);
     // What still arrives after the stop, and on the bar all that has arrived.
     void ShowArrivedSince(int64_t since, int64_t arrived);
+    // The download has ended and its box been answered: the link is going back on line.
+    void ShowGoingOnLine();
+    // The local modem did not answer on the way back on line.
+    void ShowLinkLost();
     // The download is over: the window goes away until the next one.
     void EndDownload();
 

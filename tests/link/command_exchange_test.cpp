@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "config/frm_comm.h"
+#include "link/register_image.h"
+#include "link/shared_state.h"
 #include "link_fixture.h"
 #include "platform/dialogs.h"
 #include "shell/frm_no_local.h"
@@ -260,16 +263,20 @@ TEST(HexToLong, ReadsAHexField) {
     for (const auto& c : cases) EXPECT_EQ(HexToLong(c.text), c.value) << '"' << c.text << '"';
 }
 
-// A register text garbled on the link can read as an S7 below any the modem holds: the waits sized by the
-// time-out must not shrink below S7 = 0's, nor go negative.
-TEST(RemoteTimeoutFromS7, HalfSecondsAndTheTurnAroundNeverLessThanAtZero) {
+// S7 as a register dump's text gives it: a text garbled on the link reads as an S7 no modem holds (S7 runs
+// from 7 to 140), and counts as the nearest end of that range, so that no wait sized by the time-out is
+// shorter or longer than a unit can need.
+TEST(RemoteTimeoutFromS7, HalfSecondsAndTheTurnAroundWithinTheRangeAModemHolds) {
     struct Case {
-        int16_t s7;
+        const char* text;
         float seconds;
     };
-    const Case cases[] = {{10, 7.0f}, {140, 72.0f}, {7, 5.5f},     {0, 2.0f},
-                          {-1, 2.0f}, {-40, 2.0f},  {-32768, 2.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(RemoteTimeoutFromS7(c.s7), c.seconds) << "S7 = " << c.s7;
+    const Case cases[] = {{"999", 72.0f}, {"1E9", 72.0f}, {"-99", 5.5f},  {"000", 5.5f}, {"006", 5.5f},
+                          {"007", 5.5f},  {"010", 7.0f},  {"140", 72.0f}, {"141", 72.0f}};
+    for (const auto& c : cases) {
+        ParseSRegisterDump(std::string("S06=008 S07=") + c.text + " S08=020");
+        EXPECT_FLOAT_EQ(RemoteTimeoutFromS7(gRegValue[7]), c.seconds) << '"' << c.text << '"';
+    }
 }
 
 class OpenPort : public CommandExchange {

@@ -176,3 +176,48 @@ TEST_F(StatusParse, GarbledThenGoodReplyUpdatesAndClearsTheRetry) {
 
 }  // namespace
 }  // namespace operations_test
+
+namespace operations_test {
+namespace {
+
+// The re-query of a garbled reply waits S7 of the register image, taken as seconds, and 5 s more; a text
+// garbled on the link counts as the nearest S7 a modem holds (7 to 140). A whole reply half a second after
+// that wait is over is not read: the local modem counts as lost.
+struct RequeryWaitCase {
+    const char* name;
+    const char* s7Text;
+    double seconds;  // S7 as it counts
+};
+
+class RequeryWait : public StatusParse, public ::testing::WithParamInterface<RequeryWaitCase> {};
+
+TEST_P(RequeryWait, LastsS7AsSecondsWithinTheRangeAModemHolds) {
+    const RequeryWaitCase& c = GetParam();
+    gRegText[7] = c.s7Text;
+    const double start = clock.monotonic();
+    const double waitEnds = start + c.seconds + 5.0;
+    std::string whole = kGoodStatus;
+    whole.resize(210, ' ');
+    port().arriveAt(waitEnds + 0.5, whole);
+    double lostAt = -1;
+    dialogs.expectModal("frmNoLocal", [&](platform::Form& f) {
+        lostAt = clock.monotonic();
+        f.Hide();
+    });
+    std::string reply = StatusWith("S04=04", "S04=20");
+    EXPECT_FALSE(ParseRemoteStatus(reply, 2.0f));
+    EXPECT_NEAR(lostAt, waitEnds + 1.0, 0.05);
+    EXPECT_EQ(port().written(), "ATEC7,EQ\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    S7Texts, RequeryWait,
+    ::testing::Values(RequeryWaitCase{"NineNineNine", "999", 140}, RequeryWaitCase{"OneE9", "1E9", 140},
+                      RequeryWaitCase{"MinusNinetyNine", "-99", 7}, RequeryWaitCase{"Zero", "000", 7},
+                      RequeryWaitCase{"Six", "006", 7}, RequeryWaitCase{"Seven", "007", 7},
+                      RequeryWaitCase{"Ten", "010", 10}, RequeryWaitCase{"OneForty", "140", 140},
+                      RequeryWaitCase{"OneFortyOne", "141", 140}),
+    testing_support::CaseName());
+
+}  // namespace
+}  // namespace operations_test

@@ -180,24 +180,25 @@ TEST_F(FskTool, SettingsAreWrittenOnlyWhenTheyChange) {
 
 // A setting the list lacks shows as the default, but the modem goes by its own: the tone lasts what S51
 // says and the modem listens for what S7 says, so the waits follow the modem, and picking the shown default
-// writes it.
+// writes it. An S7 outside the range a modem holds counts as the nearest end of it.
 struct ModemSettingCase {
     const char* name;
     int s51;
     int s7;
     double unitMetres;  // the transponder's distance
     const char* report;
+    double cycleSeconds;  // a transpond cycle's wait
 };
 
 TEST_F(FskTool, WaitsFollowTheModemsOwnToneDurationAndGate) {
     const ModemSettingCase cases[] = {
-        {"S51 2", 2, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
-        {"S51 3", 3, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
-        {"S51 13", 13, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
-        {"S51 20", 20, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n"},
-        {"S7 5: a 2.5 s gate", 8, 5, 750, "   07.25 kHz: 1 pings, range = 0750m\r\n\r\n"},
-        {"S7 65: a unit 20 s away", 8, 65, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n"},
-        {"S7 140: a unit 20 s away", 8, 140, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n"},
+        {"S51 2", 2, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n", 6.0},
+        {"S51 3", 3, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n", 6.0},
+        {"S51 13", 13, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n", 6.0},
+        {"S51 20", 20, 10, 1500, "   07.25 kHz: 1 pings, range = 1500m\r\n\r\n", 6.0},
+        {"S7 5: waited for as 7", 8, 5, 750, "   07.25 kHz: 1 pings, range = 0750m\r\n\r\n", 4.5},
+        {"S7 65: a unit 20 s away", 8, 65, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n", 33.5},
+        {"S7 140: a unit 20 s away", 8, 140, 15000, "   07.25 kHz: 1 pings, range = 15000m\r\n\r\n", 71.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +217,7 @@ TEST_F(FskTool, WaitsFollowTheModemsOwnToneDurationAndGate) {
             for (int cycle = 1; cycle <= 2; ++cycle) {
                 start = clock.monotonic();
                 w.XpndrButton->click();
-                EXPECT_NEAR(clock.monotonic() - start, c.s7 * 0.5 + 1.0, 0.05);
+                EXPECT_NEAR(clock.monotonic() - start, c.cycleSeconds, 0.05);
                 EXPECT_TRUE(log(w).ends_with(c.report)) << log(w);
                 EXPECT_EQ(log(w).find("No response"), std::string::npos) << log(w);
             }
@@ -348,6 +349,29 @@ TEST_F(FskTool, RaisedGateLetsTheProgramWaitForADistantRemote) {
     ASSERT_FALSE(dialogs.boxes().empty());
     EXPECT_EQ(dialogs.boxes().back().text, "Remote Modem Status has been Updated");
     EXPECT_TRUE(gRemoteFound);
+}
+
+// A gate reply garbled into an S7 no modem holds: the modem listens for as long as the nearest S7 it can
+// hold, and the cycle waits for that, not for what the garbled text would give (500 s for "999").
+TEST_F(FskTool, AGarbledGateIsWaitedForAsTheNearestAModemHolds) {
+    struct Case {
+        const char* reply;
+        int s7;  // what the modem holds
+        double cycleSeconds;
+    };
+    const Case cases[] = {{"S07=999\r\n", 140, 71.0}, {"S07=003\r\n", 7, 4.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        modem.setReg(7, c.s7);
+        modem.answer("ATS7?", c.reply);
+        open([&](FrmFSKCmd& w) {
+            const double start = clock.monotonic();
+            w.XpndrButton->click();
+            EXPECT_NEAR(clock.monotonic() - start, c.cycleSeconds, 0.05);
+            EXPECT_TRUE(log(w).ends_with("   07.25 kHz: 1 pings, range = 1500m\r\n\r\n")) << log(w);
+        });
+        modem.setOnLine(true);
+    }
 }
 
 // --- tone commands

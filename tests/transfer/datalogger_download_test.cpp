@@ -4,11 +4,15 @@
 #include <QLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "link/command_exchange.h"
 #include "link/conversation.h"
 #include "link/open_files.h"
+#include "link/shared_state.h"
+#include "link/vb_text.h"
 #include "modem-sim/remote_unit.h"
 #include "modem-sim/replies.h"
 #include "platform/mouse_pointer.h"
@@ -27,6 +31,9 @@ namespace {
 using modemsim::CountReplyForm;
 using modemsim::DownloadFault;
 
+// How long the line must be quiet after a stop: a kilobyte at the unit's 800 bit/s and the remote time-out.
+constexpr double kQuietSeconds = 1024 * 8 / 800.0 + 7.0;
+
 constexpr const char* kUnreadable =
     "The number of bytes in the remote buffer could not be read. Nothing has been downloaded.";
 
@@ -41,14 +48,22 @@ class Download : public TransferOnSim {
         frmDLTime().Command1_Click();
     }
     bool dlingShown() { return frmDLingLoaded() && frmDLing().isVisible(); }
-    // When the program last sent "ATO", and when the modem last sent anything before it.
-    double atoTime() const {
-        const auto& events = modem.transcript().events();
-        const auto ato = std::find_if(events.rbegin(), events.rend(), [](const modemsim::TranscriptEvent& e) {
-            return e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.text == "ATO";
-        });
-        return ato == events.rend() ? -1 : ato->time;
+    // The width the download window takes once its layout has caught up with its lines, as on a screen.
+    static int shownWidth() {
+        frmDLing().layout()->activate();
+        return frmDLing().width();
     }
+    // When the program last sent `line`; -1 when it never did.
+    double lastSent(const std::string& line) const {
+        const auto& events = modem.transcript().events();
+        const auto sent =
+            std::find_if(events.rbegin(), events.rend(), [&](const modemsim::TranscriptEvent& e) {
+                return e.kind == modemsim::TranscriptEvent::Kind::HostLine && e.text == line;
+            });
+        return sent == events.rend() ? -1 : sent->time;
+    }
+    // When the program last sent "ATO", and when the modem last sent anything before it.
+    double atoTime() const { return lastSent("ATO"); }
     double lastModemByteTime() const {
         double last = -1;
         for (const modemsim::TranscriptEvent& e : modem.transcript().events())
@@ -330,7 +345,10 @@ TEST_F(Download, AStalledDownloadIsEndedByAbortKeepingWhatArrived) {
     frmDLing().cmdAbort_Click();
     EXPECT_EQ(fileBytes(path("stalled.log")), binaryBytes(2000));
     EXPECT_FALSE(open_files::IsOpen(open_files::kDownloadFile));
-    run(1);  // the line has long been quiet: the next tick ends it
+    // The line has long been quiet, but the quiet time counts from the Abort.
+    run(kQuietSeconds - 0.5);
+    EXPECT_TRUE(gDownloadActive);
+    run(1);
 
     ASSERT_EQ(dialogs.boxes().size(), 2u);
     EXPECT_EQ(dialogs.boxes()[0].text,
@@ -393,8 +411,19 @@ TEST_F(Download, AbortWhileTheUnitStillSendsKeepsTheModemUntilItHasStopped) {
     EXPECT_EQ(dialogs.boxTexts().back(), "Range to Remote Modem 7 = 800.0 m");
 }
 
-// A unit whose stream breaks off after the abort: the quiet line ends the wait, not the count.
-TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
+// A unit whose stream breaks off after the abort: the quiet line ends the wait, not the count. The quiet
+// time holds the remote time-out, which an S7 text garbled on the link can only stretch to a unit's longest
+// (72 s), not to minutes or hours with the program locked.
+struct QuietCase {
+    const char* name;
+    const char* s7Text;  // as the register dump gave it
+    double timeout;
+};
+
+class QuietLine : public Download, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietLine, AfterAbortAQuietLineEndsTheWait) {
+    gRemoteTimeout = RemoteTimeoutFromS7(vb::CInt(vb::Val(GetParam().s7Text)));
     unit().log(binaryBytes(20000));
     unit().downloadFault = DownloadFault::StopsPartWay;
     unit().downloadStopAfter = 3000;
@@ -405,7 +434,7 @@ TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
     while (gDownloadActive && clock.monotonic() < abortedAt + 600) run(0.2);
     ASSERT_FALSE(gDownloadActive);
     const double lastByte = lastModemByteTime();
-    const double quiet = 1024 * 8 / 800.0 + gRemoteTimeout;
+    const double quiet = 1024 * 8 / 800.0 + GetParam().timeout;
     EXPECT_GE(atoTime() - lastByte, quiet);
     EXPECT_LT(atoTime() - lastByte, quiet + 1.0);
     const std::string saved = fileBytes(path("broken.log"));
@@ -413,6 +442,34 @@ TEST_F(Download, AfterAbortAQuietLineEndsTheWait) {
               "Download aborted. " + std::to_string(saved.size()) + " of 20000 bytes were saved in\r\n" +
                   path("broken.log") + "\r\n" + std::to_string(3000 - saved.size()) +
                   " bytes that arrived after the download stopped were not saved.");
+}
+
+INSTANTIATE_TEST_SUITE_P(S7Texts, QuietLine,
+                         ::testing::Values(QuietCase{"Ten", "010", 7.0},
+                                           QuietCase{"NineNineNine", "999", 72.0},
+                                           QuietCase{"OneE9", "1E9", 72.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// An Abort before the unit's first packet has come (its pieces are long on their way): the silence before
+// the Abort says nothing about whether the unit has stopped, so the wait lasts until its packets have come,
+// and the link goes on line after them, not into them.
+TEST_F(Download, AnAbortBeforeTheFirstPacketWaitsForTheUnitsPackets) {
+    gRemoteTimeout = RemoteTimeoutFromS7(vb::CInt(vb::Val("-99")));
+    unit().log(binaryBytes(3000));
+    unit().downloadChunkBytes = 2000;  // the first piece comes 24 s after "at$bt"
+    startInto(path("early.log"));
+    const double firstPiece = lastSent("at$bt7") + 3.5 + 2 * 500 / 1500.0 + 2000 / 100.0;
+    run(firstPiece - 2.0 - clock.monotonic());
+    ASSERT_EQ(fileBytes(path("early.log")), "");
+    frmDLing().cmdAbort_Click();
+    const double abortedAt = clock.monotonic();
+    while (gDownloadActive && clock.monotonic() < abortedAt + 600) run(0.2);
+    ASSERT_FALSE(gDownloadActive);
+    EXPECT_EQ(dialogs.boxTexts().back(), abortedBox(0, 3000, path("early.log"), 3000));
+    EXPECT_GT(atoTime(), firstPiece);
+    EXPECT_EQ(fileBytes(path("early.log")), "");
+    EXPECT_TRUE(commandLinesOnLine().empty());
+    EXPECT_EQ(linkState(), "ON LINE");
 }
 
 // The wait after Abort ends on the count only once its last byte has come, and its deadline is sized at the
@@ -460,9 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
                      gBaudIndex[1] = 12;  // 15360 bit/s
                  },
                  [] {}},
-        // Whatever the time-out holds, the quiet time is never shorter than a kilobyte's time.
-        WaitCase{"NegativeRemoteTimeout", 20000, [](modemsim::RemoteUnit&) {},
-                 [] { gRemoteTimeout = -18.0f; }}),
+        // An S7 text garbled below any a modem holds gives the shortest time-out a unit can need.
+        WaitCase{"S7ReadBelowItsRange", 20000, [](modemsim::RemoteUnit&) {},
+                 [] { gRemoteTimeout = RemoteTimeoutFromS7(vb::CInt(vb::Val("-99"))); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A unit sending far slower than the program takes its rate to be outlasts the deadline: the box says that
@@ -495,18 +552,19 @@ TEST_F(Download, ADeadlineThatEndsTheWaitSaysTheUnitWasStillSending) {
     EXPECT_EQ(box.substr(box.size() - end.size()), end) << box;
 }
 
-// Its waiting line counts on while the user watches: the window keeps its width meanwhile.
-TEST_F(Download, TheWindowKeepsItsWidthWhileTheWaitCounts) {
-    // The width the window takes once its layout has caught up with its lines, as on a screen.
-    const auto shownWidth = [] {
-        frmDLing().layout()->activate();
-        return frmDLing().width();
-    };
+// Its lines change and its waiting line counts on while the user watches: the window keeps the width of
+// its first showing through the abort, the wait and the way back on line.
+TEST_F(Download, TheWindowKeepsTheWidthOfItsFirstShowing) {
     unit().log(binaryBytes(20000));
     startInto(path("cut.log"));
+    const int width = shownWidth();
+    std::optional<int> widthOnTheWayBack;
+    modem.onCommand([&](const std::string& command) -> std::optional<std::string> {
+        if (command == "ATO" && dlingShown()) widthOnTheWayBack = shownWidth();
+        return std::nullopt;
+    });
     run(20);
     frmDLing().cmdAbort_Click();
-    const int width = shownWidth();
     std::set<std::string> lines;
     for (int i = 0; i < 40 && gDownloadActive; ++i) {
         lines.insert(frmDLing().lblStopped->caption());
@@ -514,6 +572,88 @@ TEST_F(Download, TheWindowKeepsItsWidthWhileTheWaitCounts) {
         run(5);
     }
     EXPECT_GE(lines.size(), 20u);  // the count went from one digit to five
+    while (gDownloadActive) run(5);
+    EXPECT_EQ(widthOnTheWayBack, width);
+}
+
+// Its width is reserved for the largest count it can show, that of a full datalogger (720896 bytes), in
+// each of its lines.
+TEST_F(Download, TheWindowsFirstWidthHoldsAFullDataloggersCount) {
+    const auto full = static_cast<int32_t>(gLoggerCapacity);
+    FrmDLing& w = frmDLing();
+    w.ShowForDownload(full);
+    const int width = shownWidth();
+    w.ShowProgress(full / 2);
+    w.ShowStopped("Download aborted.");
+    w.ShowArrivedSince(full, full);
+    EXPECT_EQ(w.lblStopped->caption(),
+              "Waiting for the remote unit to stop sending: 720896 bytes arrived since, not saved.");
+    EXPECT_EQ(shownWidth(), width);
+    w.ShowGoingOnLine();
+    EXPECT_EQ(shownWidth(), width);
+    w.ShowLinkLost();
+    EXPECT_EQ(shownWidth(), width);
+    w.EndDownload();
+}
+
+// Once the end's box is answered the window no longer says that it waits for the unit: while "ATO" goes
+// out it says that the link is going back on line; it goes away only after that.
+struct EndCase {
+    const char* name;
+    bool abort;
+    const char* firstLine;
+};
+
+class WayBackOnLine : public Download, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WayBackOnLine, TheWindowSaysTheLinkIsGoingBackOnLine) {
+    const EndCase& c = GetParam();
+    unit().log(binaryBytes(3000));
+    startInto(path("d.log"));
+    std::optional<std::string> shownAtAto;
+    size_t boxesAtAto = 0;
+    modem.onCommand([&](const std::string& command) -> std::optional<std::string> {
+        if (command == "ATO" && dlingShown()) {
+            shownAtAto = frmDLing().Label1->caption() + " | " + frmDLing().lblStopped->caption();
+            EXPECT_TRUE(frmDLing().lblStopped->isVisible());
+            EXPECT_FALSE(frmDLing().cmdAbort->isEnabled());
+            boxesAtAto = dialogs.boxes().size();
+        }
+        return std::nullopt;
+    });
+    run(5);
+    if (c.abort) frmDLing().cmdAbort_Click();
+    while (gDownloadActive) run(1);
+    EXPECT_EQ(shownAtAto, std::string(c.firstLine) + " | Going back on line.");
+    EXPECT_EQ(boxesAtAto, dialogs.boxes().size());  // the end's box came first
+    EXPECT_FALSE(dlingShown());
+    EXPECT_EQ(linkState(), "ON LINE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WayBackOnLine,
+                         ::testing::Values(EndCase{"Aborted", true, "Download aborted."},
+                                           EndCase{"Complete", false, " Downloading 3000 bytes"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The local modem does not answer "ATO": while the program's window for a lost modem stands over it, the
+// download window says that the link is lost, not that it is on its way back.
+TEST_F(Download, ALocalModemLostOnTheWayBackIsSaidInTheWindow) {
+    unit().log(binaryBytes(3000));
+    startInto(path("d.log"));
+    modem.onCommand([](const std::string& command) -> std::optional<std::string> {
+        if (command == "ATO") return std::string();
+        return std::nullopt;
+    });
+    std::string shownWhenLost;
+    dialogs.expectModal("frmNoLocal", [&](platform::Form& f) {
+        EXPECT_TRUE(dlingShown());
+        shownWhenLost = frmDLing().lblStopped->caption();
+        f.Hide();
+    });
+    run(5);
+    frmDLing().cmdAbort_Click();
+    while (gDownloadActive) run(1);
+    EXPECT_EQ(shownWhenLost, "The link to the local modem is lost.");
 }
 
 TEST_F(Download, AbortAnsweredCancelLetsTheDownloadRunToItsEnd) {
@@ -535,7 +675,7 @@ TEST_F(Download, ASilentUnitIsEndedByAbortWithAnEmptyFile) {
     run(60);
     EXPECT_TRUE(gDownloadActive);
     frmDLing().cmdAbort_Click();
-    run(1);
+    run(kQuietSeconds + 0.5);
     EXPECT_EQ(dialogs.boxTexts().back(),
               "Download aborted. 0 of 3 bytes were saved in\r\n" + path("silent.log") +
                   "\r\n0 bytes that arrived after the download stopped were not saved.");
