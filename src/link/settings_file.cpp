@@ -1,11 +1,15 @@
 #include "link/settings_file.h"
 
-#include <QDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "link/main_view.h"
@@ -73,10 +77,41 @@ std::vector<std::string> splitLines(const std::string& text, bool complete) {
     return lines;
 }
 
+// Every byte of `content` into the open file `fd`; false when the system takes fewer (a full disk, a size
+// limit).
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written <= 0) return false;
+        content.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Puts `content` in the place of the file `name` of the current folder. It is written beside it first and
+// takes its place only once complete and on disk, so a failed write leaves the old file whole. The system's
+// own calls on the relative name: Qt's save and temporary files make the name absolute through a QString,
+// which loses every byte of the folder's name that is not UTF-8, and then miss the folder.
+bool replaceFile(const std::string& name, std::string_view content) {
+    const std::string temporary = name + "." + std::to_string(::getpid()) + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return false;
+    // The file replaced keeps its permissions.
+    struct stat old {};
+    bool done = (::stat(name.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+                writeAll(fd, content) && ::fsync(fd) == 0;
+    done = ::close(fd) == 0 && done;
+    done = done && std::rename(temporary.c_str(), name.c_str()) == 0;
+    if (!done) ::unlink(temporary.c_str());
+    return done;
+}
+
 }  // namespace
 
 QString ConfigFilePath() {
-    return QDir::currentPath() + "/" + kConfigFileName;
+    // Relative: the current folder's absolute name, decoded into a QString, loses any byte that is not
+    // UTF-8, and would then name a folder that does not exist.
+    return QString::fromLatin1(kConfigFileName);
 }
 
 std::optional<std::vector<std::string>> ReadConfigLines() {
@@ -110,16 +145,7 @@ std::vector<std::string> LinkConfigLines() {
 bool WriteConfigLines(const std::vector<std::string>& lines) {
     std::string content;
     for (const std::string& line : lines) content += line + vb::vbCrLf;
-    // Unbuffered, so a write that stops short (a full disk) shows in its count: a buffered flush can
-    // report success after writing only part of the content.
-    QSaveFile file(ConfigFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(content.data(), static_cast<qint64>(content.size())) !=
-        static_cast<qint64>(content.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(kConfigFileName, content);
 }
 
 void ReadConfigFile() {

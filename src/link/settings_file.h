@@ -14,7 +14,8 @@ inline constexpr const char* kConfigFileName = "Kestrovin.CFG";
 void ReadConfigFile();
 void WriteConfigFile();
 
-// The file in the folder that is current now.
+// The file in the folder that is current now, named relative to it, so that a folder whose name is not
+// UTF-8 holds it as well.
 QString ConfigFilePath();
 // The file's lines without their line ends (CR LF, CR or LF); nothing when it cannot be opened. A read
 // that fails part-way gives the whole lines read before the failure.

@@ -21,12 +21,17 @@ enum FileDialogFlag : int {
 
 enum class FileDialogKind { Open, Save };
 
+// The current folder as a dialog's first folder. Relative, because the folder's absolute name, decoded
+// into a QString, loses every byte that is not UTF-8 and then names a folder that does not exist; a name
+// typed into the dialog in such a folder comes back relative to it ("./name") and opens there.
+inline constexpr const char* kCurrentFolder = ".";
+
 // One showing, as the program set the dialog up.
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     std::string fileName;  // filled in when it opens
     int flags = 0;
-    std::string initDir;
+    std::string initDir;  // empty: the current folder
     std::string title;
     std::string filter;  // "Description|pattern|Description|pattern...", blanks around "|" ignored
 };

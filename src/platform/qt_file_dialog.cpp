@@ -52,8 +52,7 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setWindowTitle(fromUtf8(request.title));
     const QStringList filters = nameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    const QString folder = request.initDir.empty() ? QDir::currentPath() : fromUtf8(request.initDir);
-    dialog.setDirectory(folder);
+    dialog.setDirectory(fromUtf8(request.initDir.empty() ? kCurrentFolder : request.initDir));
     if (!request.fileName.empty()) dialog.selectFile(fromUtf8(request.fileName));
 }
 

@@ -1,7 +1,5 @@
 #include "transfer/common_dialog.h"
 
-#include <QDir>
-
 #include "platform/form.h"
 
 namespace {
@@ -21,7 +19,7 @@ std::optional<std::string> choose(platform::FileDialogKind kind, int flags, cons
                                   const std::string& filter) {
     platform::CommonDialog& dialog = CommonDialog1();
     dialog.Flags = flags;
-    dialog.InitDir = QDir::currentPath().toStdString();
+    dialog.InitDir = platform::kCurrentFolder;
     dialog.DialogTitle = title;
     dialog.Filter = filter;
     std::optional<std::string> chosen =

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 
 #include "link_fixture.h"
 #include "settings_file_bytes.h"
@@ -154,6 +155,33 @@ TEST_F(SettingsFile, TheEndOfARunWritesTheOwnersLinesAfterTheLinkLinesBetweenIts
     const std::string written =
         "PORT=1\r\nPCBAUD=2\r\nRNGUNIT=1\r\nSOUNDSPD=1500.\r\nSPDUNIT=0\r\nTemp= 21\r\nCustom=x\r\n";
     EXPECT_EQ(calls, (std::vector<std::string>{"open, file: <no file>", "lines", "close, file: " + written}));
+}
+
+// Qt names the current folder with each byte that is not UTF-8 replaced: a path built on that name
+// misses the folder, and the settings would be neither read nor kept.
+TEST_F(SettingsFile, AStartFolderNamedInLatin1KeepsItsFile) {
+    const std::string folder = enterFolderNamed("relev\xE9");
+    const std::string file = folder + "/" + kConfigFileName;
+    std::ofstream(file, std::ios::binary) << "PORT=4\r\nSOUNDSPD=1480.3\r\n";
+    ReadConfigFile();
+    EXPECT_EQ(gCommPort, 4);
+    EXPECT_EQ(gSoundSpeed, 1480.3f);
+
+    gRangeUnits = 3;
+    WriteConfigFile();
+    EXPECT_EQ(testing_support::BytesOfFile(file),
+              "PORT=4\r\nPCBAUD=2\r\nRNGUNIT=3\r\nSOUNDSPD=1480.3\r\nSPDUNIT=0\r\n");
+    EXPECT_EQ(testing_support::NamesInFolder(folder), std::vector<std::string>{kConfigFileName});
+}
+
+TEST_F(SettingsFile, TheFileReplacedKeepsItsPermissions) {
+    putFile("PORT=2\r\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(kConfigFileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    WriteConfigFile();
+    EXPECT_EQ(fileBytes().rfind("PORT=1\r\n", 0), 0u);
+    EXPECT_EQ(QFile::permissions(kConfigFileName),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
 }
 
 // Lets no file grow beyond `bytes` while it lives, so a write fails part-way even for root.

@@ -453,6 +453,24 @@ TEST_F(Planner, TheEndOfARunKeepsThePlannerLinesOfTheFile) {
     EXPECT_FALSE(frmBattCalcLoaded());
 }
 
+TEST_F(Planner, InputsAreKeptFromRunToRunInAStartFolderNamedInLatin1) {
+    const std::string folder = enterFolderNamed(
+        "donn\xE9"
+        "es");
+    frmBattCalc().Show();
+    frmBattCalc().txtDays->setText("45");
+    WriteConfigFile();
+    Lines lines = kLinkLines + kDefaultPlannerLines;
+    lines[6] = "Days=45";
+    EXPECT_EQ(testing_support::BytesOfFile(folder + "/" + kConfigFileName), joined(lines));
+
+    EXPECT_EQ(frmBattCalc().txtDays->text(), "45");
+    frmBattCalc().txtDays->setText("60");
+    frmBattCalc().Unload();
+    lines[6] = "Days=60";
+    EXPECT_EQ(testing_support::BytesOfFile(folder + "/" + kConfigFileName), joined(lines));
+}
+
 TEST_F(Planner, TheEndOfARunWritesAnOpenPlannersInputsAndClosesIt) {
     frmBattCalc().Show();
     frmBattCalc().txtDays->setText("45");

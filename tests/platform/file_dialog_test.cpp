@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 
 #include "box_lines.h"
 #include "platform/qt_file_dialog.h"
+#include "platform_fixture.h"
 #include "scripted_file_dialogs.h"
 
 namespace {
@@ -130,6 +132,36 @@ TEST(QtFileDialog, GivesTheChosenPathOrNothingAndLeavesTheCurrentFolder) {
 
     whenShown<QFileDialog>([](QFileDialog& d) { d.reject(); });
     EXPECT_EQ(dialogs.showFileDialog(request), std::nullopt);
+}
+
+class QtFileDialogInFolder : public testing_support::PlatformFixture {};
+
+// Qt's absolute name of a folder whose name is not UTF-8 has the byte replaced and names no folder. The
+// dialog's listing cannot show such a folder either; a name typed there comes back relative to it.
+TEST_F(QtFileDialogInFolder, ANameTypedInAStartFolderNamedInLatin1IsWrittenThere) {
+    const std::string folder = enterFolderNamed("relev\xE9");
+    platform::QtFileDialogs real;
+    for (const std::string& initDir : {std::string(platform::kCurrentFolder), std::string()}) {
+        SCOPED_TRACE("first folder \"" + initDir + "\"");
+        whenShown<QFileDialog>([](QFileDialog& d) {
+            typeName(d, QStringLiteral("capture.log"));
+            QMetaObject::invokeMethod(&d, "accept");
+            // A folder the dialog finds missing gets a box of its own; the test ends it instead of hanging.
+            QTimer::singleShot(200, &d, [&d] {
+                if (auto* box = d.findChild<QMessageBox*>()) box->reject();
+                d.reject();
+            });
+        });
+        const std::optional<std::string> chosen = real.showFileDialog(
+            {FileDialogKind::Save, "", platform::cdlOFNPathMustExist, initDir, "Capture File", ""});
+        ASSERT_TRUE(chosen.has_value());
+        QFile file(QString::fromStdString(*chosen));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << *chosen;
+        file.write("captured");
+        file.close();
+        EXPECT_EQ(testing_support::BytesOfFile(folder + "/capture.log"), "captured") << *chosen;
+        file.remove();
+    }
 }
 
 TEST(QtFileDialog, ANameInAFolderThatIsNotThereIsRefused) {

@@ -54,7 +54,21 @@ TEST_F(Capture, DialogAsksToReplaceAndDemandsAnExistingFolder) {
     EXPECT_EQ(shown.filter, "All Files (*.*) | *.*");
     EXPECT_EQ(shown.flags,
               platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist);
-    EXPECT_EQ(shown.initDir, QDir::currentPath().toStdString());
+    EXPECT_TRUE(testing_support::SameFolder(shown.initDir, ".")) << shown.initDir;
+}
+
+// Qt's absolute name of a folder whose name is not UTF-8 has the byte replaced and names no folder; the
+// real dialog answers a name typed there relative to it.
+TEST_F(Capture, AStartFolderNamedInLatin1IsTheDialogsFolderAndHoldsTheFile) {
+    const std::string folder = enterFolderNamed("relev\xE9");
+    captureInto("./capture.log");
+    ASSERT_EQ(fileDialogs.shown().size(), 1u);
+    EXPECT_TRUE(testing_support::SameFolder(fileDialogs.shown()[0].initDir, folder))
+        << fileDialogs.shown()[0].initDir;
+    receive("captured");
+    toggle();
+    EXPECT_EQ(testing_support::BytesOfFile(folder + "/capture.log"), "captured");
+    EXPECT_TRUE(dialogs.boxes().empty());
 }
 
 TEST_F(Capture, AnOldFileIsReplacedNotAppendedTo) {

@@ -2,6 +2,7 @@
 // send: each box and the "Sending File" window show the path as the file system names it, and the file
 // written or sent is the one chosen.
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <optional>
 #include <ostream>
@@ -34,6 +35,7 @@ class ShownNames : public TransferOnSim, public ::testing::WithParamInterface<Na
 
     // A file of the case's folder.
     static std::string inFolder(const std::string& file) { return path(GetParam().folder + ("/" + file)); }
+    std::string lastBox() const { return dialogs.boxes().empty() ? "<no box>" : dialogs.boxes().back().text; }
     // The line of the last box that holds its path (the second, after the text before it).
     std::string pathLine() const {
         if (dialogs.boxes().empty()) return "<no box>";
@@ -99,6 +101,44 @@ TEST_P(ShownNames, SendingAFileShowsItsNameAndSendsThatFile) {
     fileDialogs.choose(missing);
     main().mnuTransferUpload_Click();
     EXPECT_EQ(pathLine(), missing);
+}
+
+TEST_P(ShownNames, TheCapturesFileRefusedForTheDownloadShowsItsName) {
+    const std::string file = inFolder(GetParam().file);
+    fileDialogs.choose(file);
+    main().mnuTransferCapture->trigger();
+    unit().log("abc");
+    main().mnuDataloggerDownload->trigger();
+    fileDialogs.choose(file);
+    frmDLTime().Command1_Click();
+    EXPECT_EQ(lastBox(),
+              "The file\r\n" + file + "\r\nis receiving the capture. Choose another file for the download.");
+    main().mnuTransferCapture->trigger();
+}
+
+TEST_P(ShownNames, AFileCutShortWhileSentShowsItsName) {
+    gBaudIndex[1] = 12;
+    serialPorts.cabling.outputPerSecond = 960;  // a port at 9600 bit/s: the file is still being sent at 2 s
+    const std::string file = inFolder(GetParam().file);
+    writeFile(file, binaryBytes(9000));
+    fileDialogs.answer([&](const platform::FileDialogRequest&) {
+        clock.after(2.0, [&] { QFile(QString::fromStdString(file)).resize(500); });
+        return std::optional<std::string>(file);
+    });
+    main().mnuTransferUpload_Click();
+    EXPECT_EQ(lastBox().rfind("The file\r\n" + file + "\r\ncould not be read to its end. ", 0), 0u)
+        << lastBox();
+}
+
+TEST_P(ShownNames, AFileTooLargeToSendShowsItsName) {
+    const std::string file = inFolder(GetParam().file);
+    writeFile(file, "");
+    // Sparse: more than a signed 32-bit count can hold, without the disk space.
+    ASSERT_TRUE(QFile(QString::fromStdString(file)).resize(qint64{1} << 31));
+    fileDialogs.choose(file);
+    main().mnuTransferUpload_Click();
+    EXPECT_EQ(lastBox(), "The file\r\n" + file + "\r\nis too large to send: 2147483648 bytes.");
+    EXPECT_EQ(unit().received, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ShownNames,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -144,8 +145,20 @@ TEST_F(Upload, AsksForAnExistingFileInTheCurrentFolder) {
     EXPECT_EQ(shown.fileName, "");
     EXPECT_EQ(shown.flags,
               platform::cdlOFNFileMustExist | platform::cdlOFNHideReadOnly | platform::cdlOFNPathMustExist);
-    EXPECT_EQ(shown.initDir, QDir::currentPath().toStdString());
+    EXPECT_TRUE(testing_support::SameFolder(shown.initDir, ".")) << shown.initDir;
     EXPECT_EQ(gFileName, path("send.bin"));
+}
+
+TEST_F(Upload, AStartFolderNamedInLatin1IsTheDialogsFolderAndItsFileIsSent) {
+    const std::string folder = enterFolderNamed("relev\xE9");
+    bytes = binaryBytes(3000);
+    std::ofstream(folder + "/send.bin", std::ios::binary) << bytes;
+    send("./send.bin");
+    ASSERT_EQ(fileDialogs.shown().size(), 1u);
+    EXPECT_TRUE(testing_support::SameFolder(fileDialogs.shown()[0].initDir, folder))
+        << fileDialogs.shown()[0].initDir;
+    EXPECT_EQ(received(), bytes);
+    EXPECT_EQ(box(), kCompleted);
 }
 
 TEST_F(Upload, NoFileChosenSendsNothingAndGivesTheControlsBack) {
