@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -88,20 +89,37 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+// Where the file `name` of the current folder really is: the file a link names, so that the link stays.
+std::string resolvedPath(const std::string& name) {
+    char* target = ::realpath(name.c_str(), nullptr);
+    if (!target) return name;
+    std::string path(target);
+    std::free(target);
+    return path;
+}
+
+// A file whose every write permission was taken away was made read-only on purpose: it keeps its content.
+bool markedReadOnly(const struct stat& file) {
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Puts `content` in the place of the file `name` of the current folder. It is written beside it first and
 // takes its place only once complete and on disk, so a failed write leaves the old file whole. The system's
 // own calls on the relative name: Qt's save and temporary files make the name absolute through a QString,
 // which loses every byte of the folder's name that is not UTF-8, and then miss the folder.
 bool replaceFile(const std::string& name, std::string_view content) {
-    const std::string temporary = name + "." + std::to_string(::getpid()) + ".new";
+    const std::string path = resolvedPath(name);
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    if (existed && markedReadOnly(old)) return false;
+    const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
     // The file replaced keeps its permissions.
-    struct stat old {};
-    bool done = (::stat(name.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                writeAll(fd, content) && ::fsync(fd) == 0;
+    bool done =
+        (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, content) && ::fsync(fd) == 0;
     done = ::close(fd) == 0 && done;
-    done = done && std::rename(temporary.c_str(), name.c_str()) == 0;
+    done = done && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!done) ::unlink(temporary.c_str());
     return done;
 }

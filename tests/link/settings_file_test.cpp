@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -182,6 +183,25 @@ TEST_F(SettingsFile, TheFileReplacedKeepsItsPermissions) {
     EXPECT_EQ(fileBytes().rfind("PORT=1\r\n", 0), 0u);
     EXPECT_EQ(QFile::permissions(kConfigFileName),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+// A settings file the user made a link to a file elsewhere, or read-only, stays so after a run.
+TEST_F(SettingsFile, ALinkedFileIsWrittenWhereTheLinkPoints) {
+    QDir().mkdir("shared");
+    std::ofstream("shared/site.cfg", std::ios::binary) << "PORT=2\r\n";
+    ASSERT_TRUE(QFile::link("shared/site.cfg", kConfigFileName));
+    WriteConfigFile();
+    EXPECT_EQ(QFileInfo(kConfigFileName).symLinkTarget(), QFileInfo("shared/site.cfg").absoluteFilePath());
+    EXPECT_EQ(testing_support::BytesOfFile("shared/site.cfg").rfind("PORT=1\r\n", 0), 0u);
+    EXPECT_EQ(QDir("shared").entryList(QDir::Files | QDir::Hidden), QStringList{"site.cfg"});
+}
+
+TEST_F(SettingsFile, AFileMadeReadOnlyKeepsItsContent) {
+    putFile("PORT=2\r\n");
+    ASSERT_TRUE(QFile::setPermissions(kConfigFileName, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_FALSE(WriteConfigLines(LinkConfigLines()));
+    EXPECT_EQ(fileBytes(), "PORT=2\r\n");
+    EXPECT_EQ(filesInFolder(), QStringList{kConfigFileName});
 }
 
 // Lets no file grow beyond `bytes` while it lives, so a write fails part-way even for root.
