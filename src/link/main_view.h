@@ -16,6 +16,8 @@ std::string ShownLinkState();
 void AppendToTerminal(const std::string& text);
 // Replaces the terminal's whole text.
 void ShowTerminalText(const std::string& text);
+// The data received on line ends here: what arrives next starts its line ends afresh.
+void EndTerminalStream();
 
 // --- results
 // The two ends of the acoustic link, as the voltage displays and checks name them.

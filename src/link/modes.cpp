@@ -38,7 +38,7 @@ void GoOnline() {
     gOnLine = true;
     platform::setMousePointer(platform::Pointer::Default);
     gRxBuffer.clear();
-    gRxShownEndsInCR = false;
+    EndTerminalStream();
     linkEvents().ModeChanged(true);
     CarryOutHeldActions();
 }

@@ -65,7 +65,6 @@ using RegValueImage = VbArray<int16_t, 0, 20>;
     X(CodeText, gSavedS3)              \
     X(bool, gS3Changed)                \
     X(std::string, gRxBuffer)          \
-    X(bool, gRxShownEndsInCR)          \
     X(std::string, gFileName)          \
     X(bool, gCaptureOn)                \
     X(bool, gUploadAbort)              \

@@ -91,24 +91,6 @@ size_t startTagBegins(const std::string& buffer, size_t pos) {
     return buffer.size();
 }
 
-// CR LF, a lone CR and a lone LF each become CR LF; every other byte stays. The rule holds for the stream,
-// not for each payload: a CR that ended the payload shown last, with an LF opening this one, is one line end,
-// which that CR has already shown.
-void appendTerminalText(std::string& out, std::string_view payload) {
-    if (payload.empty()) return;
-    size_t i = gRxShownEndsInCR && payload[0] == vb::LF ? 1 : 0;
-    for (; i < payload.size(); ++i) {
-        const char c = payload[i];
-        if (c != vb::CR && c != vb::LF) {
-            out += c;
-            continue;
-        }
-        out += vb::vbCrLf;
-        if (c == vb::CR && i + 1 < payload.size() && payload[i + 1] == vb::LF) ++i;
-    }
-    gRxShownEndsInCR = payload.back() == vb::CR;
-}
-
 // The characters after a tag, or nothing when the packet has no such tag.
 std::optional<std::string> tagValue(std::string_view rest, std::string_view tag, long width) {
     const long at = vb::InStr(rest, tag);
@@ -157,7 +139,7 @@ void reportWriteFailures(const WriteFailures& failed) {
 }  // namespace
 
 std::string ParseDataPacket(std::string& buffer) {
-    std::string shown;
+    std::string received;
     WriteFailures failed;
     size_t pos = 0;
     for (;;) {
@@ -177,7 +159,7 @@ std::string ParseDataPacket(std::string& buffer) {
         const std::string_view payload = std::string_view(buffer).substr(f.payloadAt, f.payloadSize);
         const std::string_view rest = std::string_view(buffer).substr(f.restAt, f.restSize);
         writePayload(payload, failed);
-        appendTerminalText(shown, payload);
+        received += payload;
         showSignal(rest);
         showSpeed(rest);
         pos = f.next;
@@ -185,5 +167,5 @@ std::string ParseDataPacket(std::string& buffer) {
     buffer.erase(0, pos);
     // Boxes only once the buffer is consistent: other windows' ticks may run while a box is open.
     reportWriteFailures(failed);
-    return shown;
+    return received;
 }

@@ -8,8 +8,8 @@
 
 // Takes every complete packet out of `buffer`, in order. Each payload is written unchanged to the capture
 // and download files while they receive, and each packet's tags set the signal bar and the speed label.
-// Returns the payloads as terminal text, CR LF, a lone CR and a lone LF each made CR LF, also where a
-// packet's boundary cuts a CR LF (gRxShownEndsInCR carries its CR to the next packet, in this call or a
-// later one); "" when no packet was complete. An incomplete packet stays in `buffer` for the next chunk; text
-// that cannot belong to a packet is dropped, so the buffer stays bounded whatever arrives.
+// Returns the payloads' bytes as they came, one after another, for the terminal pane, which shows their line
+// ends (PaneText::Received); "" when no packet was complete or every complete one was empty. An incomplete
+// packet stays in `buffer` for the next chunk; text that cannot belong to a packet is dropped, so the buffer
+// stays bounded whatever arrives.
 std::string ParseDataPacket(std::string& buffer);

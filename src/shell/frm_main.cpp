@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "platform/settings_store.h"
+#include "shell/terminal_pane.h"
 
 namespace {
 
@@ -397,6 +399,12 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
             const int shift = (held & Qt::ShiftModifier ? 1 : 0) | (held & Qt::ControlModifier ? 2 : 0) |
                               (held & Qt::AltModifier ? 4 : 0);
             Form_KeyDown(keyCode, shift);
+            // A copy is not typing: the key copies the selection made last in the terminal, wherever the
+            // focus is (the pane cannot always hand it to the input line), and reaches no key handler.
+            if (key->matches(QKeySequence::Copy)) {
+                copySelection();
+                return true;
+            }
         }
     }
     return platform::Form::eventFilter(watched, event);

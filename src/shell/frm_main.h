@@ -19,6 +19,7 @@
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class TerminalPane;
 
 class FrmMain : public platform::Form {
     Q_OBJECT
@@ -42,10 +43,11 @@ class FrmMain : public platform::Form {
     QFrame* Line1 = nullptr;      // between the downlink and uplink rows
 
     // --- terminal frame
-    std::map<int, platform::Label*> Label1;  // 0: the "Terminal" heading
-    platform::Label* Label3 = nullptr;       // the "Input" heading
-    platform::RichText* txtTerminal = nullptr;
+    std::map<int, platform::Label*> Label1;     // 0: the "Terminal" heading
+    platform::Label* Label3 = nullptr;          // the "Input" heading
+    platform::RichText* txtTerminal = nullptr;  // written only through terminalPane()
     QPlainTextEdit* txtInput = nullptr;
+    TerminalPane& terminalPane() { return *terminalPane_; }
 
     // --- settings panel (index 0 local modem, 1 remote unit)
     std::array<platform::Label*, 2> lblBaud{};
@@ -202,7 +204,8 @@ class FrmMain : public platform::Form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void takeReceived();  // terminal.cpp: a chunk from the port through the packet parser to the pane
+    void takeReceived();   // terminal.cpp: a chunk from the port through the packet parser to the pane
+    void copySelection();  // terminal.cpp: the copy key, wherever the focus is in the window
     void buildLayout();
     // Wire the controls to their handlers; each lives beside the handlers it wires.
     void connectTerminal();       // terminal.cpp
@@ -221,6 +224,8 @@ class FrmMain : public platform::Form {
     struct MenuNode;
     static const std::vector<MenuNode>& menuTree();
     void fillMenu(QMenu& menu, const MenuNode& node, const QString& topName, int& separators);
+
+    std::unique_ptr<TerminalPane> terminalPane_;
 };
 
 // The main window's default instance; the first touch loads it, hidden.

@@ -27,6 +27,7 @@
 #include "shell/frm_aboutx.h"
 #include "shell/frm_main.h"
 #include "shell/menu_states.h"
+#include "shell/terminal_pane.h"
 #include "transfer/capture.h"
 #include "transfer/datalogger_control.h"
 #include "transfer/datalogger_download.h"
@@ -46,7 +47,7 @@ bool BandSendsFskTones(const std::string& band) {
 // --- File
 
 void FrmMain::mnuFileClear_Click() {
-    txtTerminal->setText("");
+    terminalPane().show(PaneText::Replacing, "");
 }
 
 void FrmMain::mnuShowDisWindows_Click() {

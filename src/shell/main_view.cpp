@@ -7,6 +7,7 @@
 #include "link/shared_state.h"
 #include "link/vb_text.h"
 #include "shell/frm_main.h"
+#include "shell/terminal_pane.h"
 
 namespace {
 constexpr int kSignalBarMax = 89;
@@ -27,11 +28,15 @@ std::string ShownLinkState() {
 }
 
 void AppendToTerminal(const std::string& text) {
-    frmMain().txtTerminal->append(text);
+    frmMain().terminalPane().show(PaneText::Appended, text);
 }
 
 void ShowTerminalText(const std::string& text) {
-    frmMain().txtTerminal->setText(text);
+    frmMain().terminalPane().show(PaneText::Replacing, text);
+}
+
+void EndTerminalStream() {
+    frmMain().terminalPane().endStream();
 }
 
 void ShowVoltageText(int16_t side, const std::string& text) {

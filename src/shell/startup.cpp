@@ -26,6 +26,7 @@
 #include "shell/frm_retry.h"
 #include "shell/local_detect.h"
 #include "shell/remote_contact.h"
+#include "shell/terminal_pane.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void ProbeLocalModem(FrmMain& m) {
     for (int round = 0; round < 2; ++round) {
         m.MSComm1->output("+++");
         NoteModemMode(ModemMode::Command);
-        m.txtTerminal->append("+++");
+        m.terminalPane().show(PaneText::Appended, "+++");
         if (Holds(WaitAndReadPort(0.1f), "++")) {
             DetectLocalModem();
             return;
@@ -254,7 +255,7 @@ void Welcome(FrmMain& m) {
     m.lblbaud2->setCaption(gLocalS09Flag ? "15360" : "2400");
     m.lblbaud3->setCaption(gRemoteS09Flag ? "15360" : "2400");
 
-    m.txtTerminal->append(vb::Concat(vb::vbCrLf, "Welcome to KestrovinPC!", vb::vbCrLf));
+    m.terminalPane().show(PaneText::Appended, vb::Concat(vb::vbCrLf, "Welcome to KestrovinPC!", vb::vbCrLf));
     for (bool* flag : {&gEditsPending, &gLocalBaudDirty, &gRemoteBaudDirty, &gRemoteIdDirty,
                        &gLocalPowerDirty, &gRemotePowerDirty})
         *flag = false;

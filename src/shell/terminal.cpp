@@ -1,10 +1,10 @@
 // The terminal: the receive tick, the input line, the terminal pane and direct command mode (F8).
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "release/burn_wire_watch.h"
 #include "shell/data_packet.h"
 #include "shell/frm_main.h"
+#include "shell/terminal_pane.h"
 #include "transfer/datalogger_download.h"
 
 namespace {
@@ -64,23 +65,23 @@ class ControlEvents : public QObject {
     std::function<void()> gotFocus_;
 };
 
-// Offers a control's copy key (Ctrl+C) to `copy` before the control itself; true: copied, the key goes no
-// further.
-class CopyKeyEvents : public QObject {
+// Runs `pressed` when the user presses a mouse button in a text box's text area: where a selection starts,
+// also one that only drags the selection already there.
+class MousePresses : public QObject {
   public:
-    CopyKeyEvents(QWidget* control, std::function<bool()> copy) : QObject(control), copy_(std::move(copy)) {
-        control->installEventFilter(this);
+    MousePresses(QAbstractScrollArea* box, std::function<void()> pressed)
+        : QObject(box), pressed_(std::move(pressed)) {
+        box->viewport()->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
-            return copy_();
+        if (event->type() == QEvent::MouseButtonPress) pressed_();
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    std::function<bool()> copy_;
+    std::function<void()> pressed_;
 };
 
 void warnIfUnsaved(const FrmMain& m) {
@@ -119,13 +120,15 @@ void FrmMain::Timer1_Timer() {
 void FrmMain::takeReceived() {
     const std::string chunk = MSComm1->input();
     gRxBuffer += chunk;
-    const std::string text = ParseDataPacket(gRxBuffer);
+    const std::string received = ParseDataPacket(gRxBuffer);
     if (BurnWireSeen()) ReportBurnWireRelease();
 
-    if (!text.empty())
-        txtTerminal->append(text);
+    // Payload bytes are text given, also an LF whose line end the pane already shows: the chunk as it came
+    // is for a tick whose packets gave none.
+    if (!received.empty())
+        terminalPane_->show(PaneText::Received, received);
     else if (gDiagCommandMode)
-        txtTerminal->append(chunk);
+        terminalPane_->show(PaneText::Appended, chunk);
 }
 
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
@@ -181,13 +184,13 @@ void FrmMain::txtInput_Change() {
     if (gChatMode) {
         const std::string line = inputLine(*txtInput);
         MSComm1->output(line);
-        txtTerminal->append(line);
+        terminalPane_->show(PaneText::Appended, line);
         gKeyPending = false;
         txtInput->clear();  // a change of its own, with nothing pending
     } else {
         const std::string key(1, static_cast<char>(mLastKey));
         MSComm1->output(key);
-        txtTerminal->append(key);
+        terminalPane_->show(PaneText::Appended, key);
         gKeyPending = false;
     }
 }
@@ -211,22 +214,21 @@ void FrmMain::txtTerminal_KeyPress(int& keyAscii) {
     keyAscii = 0;
 }
 
+void FrmMain::copySelection() {
+    // A selection in the input line is the one made last: a press in the pane clears it.
+    if (txtInput->textCursor().hasSelection())
+        txtInput->copy();
+    else
+        txtTerminal->copy();
+}
+
 void FrmMain::connectTerminal() {
     state = TerminalState{};
+    terminalPane_ = std::make_unique<TerminalPane>(*txtTerminal);
     new ControlEvents(txtInput, [this](int& key) { txtInput_KeyPress(key); });
-    // The pane passes its focus to the input line, so the copy key pressed after a selection in the pane
-    // arrives there: unless the input line has a selection of its own, it copies the pane's, as the pane's
-    // own Copy does. Installed last, it sees the key first.
-    new CopyKeyEvents(txtInput, [this] {
-        if (txtInput->textCursor().hasSelection()) return false;
-        txtTerminal->copy();
-        return true;
-    });
-    // The input line keeps its selection when it loses the focus, where the user no longer sees it: a
-    // selection made in the pane afterwards must be the one the copy key takes.
-    connect(txtTerminal, &QPlainTextEdit::selectionChanged, this, [this] {
-        if (txtTerminal->textCursor().hasSelection()) clearSelection(*txtInput);
-    });
+    // The input line keeps its selection when it loses the focus: one made in the pane afterwards must be
+    // the one the copy key takes, also when the user makes again the very selection the pane still holds.
+    new MousePresses(txtTerminal, [this] { clearSelection(*txtInput); });
     new ControlEvents(
         txtTerminal, [this](int& key) { txtTerminal_KeyPress(key); }, [this] { txtTerminal_GotFocus(); });
     connect(txtInput, &QPlainTextEdit::textChanged, this, [this] { txtInput_Change(); });

@@ -25,6 +25,7 @@
 #include "platform/form.h"
 #include "scripted_serial.h"
 #include "shell/frm_main.h"
+#include "shell/terminal_pane.h"
 #include "transfer/frm_dling.h"
 
 namespace {
@@ -83,6 +84,8 @@ class ReceiveTick : public testing_support::ScriptedSerialFixture {
     }
     // The local modem answers the return on line.
     void answerOnLine() { port().arriveAt(clock.monotonic() + 0.1, "\r\nCONNECT 2400\r\n"); }
+    // Empties the pane as the program does, which also ends a line end it was owed.
+    void clearPane() { frmMain().terminalPane().show(PaneText::Replacing, ""); }
     int bar() { return frmMain().ProgressBar1[0]->value(); }
     std::string speed() { return frmMain().lblSpeed->caption(); }
 
@@ -147,11 +150,10 @@ TEST_F(ReceiveTick, ReceiveBuffersGiveTextFilesTagsAndWhatStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString tag = QString::number(++n);
-        frmMain().txtTerminal->setText("");
+        clearPane();
         frmMain().ProgressBar1[0]->setValue(45);
         frmMain().lblSpeed->setCaption("-");
         gRxBuffer.clear();
-        gRxShownEndsInCR = false;
         receiveIntoBothFiles(tag);
         ASSERT_EQ(c.chunks.size(), c.shown.size());
         for (size_t i = 0; i < c.chunks.size(); ++i) EXPECT_EQ(tick(c.chunks[i]), c.shown[i]) << "tick " << i;
@@ -182,10 +184,9 @@ TEST_F(ReceiveTick, LineEndsHoldForTheStreamNotForEachPacket) {
         {"runs of line ends", "\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},
         {"LF CR LF and a CR at the end", "x\n\r\ny\r", "x\r\n\r\ny\r\n"},
     };
-    const auto fresh = [] {
-        frmMain().txtTerminal->setText("");
+    const auto fresh = [this] {
+        clearPane();
         gRxBuffer.clear();
-        gRxShownEndsInCR = false;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +210,35 @@ TEST_F(ReceiveTick, GoingOnLineStartsTheLineEndsAfresh) {
     answerOnLine();
     GoOnline();
     EXPECT_EQ(tick(packet("\nb")), "\r\nb");
+}
+
+// A CR that ended a packet shows its whole line end at once; the LF that may open the next packet completes
+// it and shows nothing. So the CR is owed only until the next packet that shows something: an empty packet
+// shows nothing and keeps it. Three packets, a tick each and all in one tick.
+TEST_F(ReceiveTick, ACarriedCRIsSpentByTheNextPacketThatShowsSomething) {
+    struct Case {
+        const char* what;
+        Chunks payloads;
+        Chunks shown;  // at each tick
+    };
+    const Case cases[] = {
+        {"the LF completes it, a second LF is a line end", {"a\r", "\n", "\nb"}, {"a\r\n", "", "\r\nb"}},
+        {"plain text spends it", {"a\r", "b", "\nc"}, {"a\r\n", "b", "\r\nc"}},
+        {"an empty packet keeps it", {"a\r", "", "\nc"}, {"a\r\n", "", "c"}},
+        {"a CR spends it and is owed anew", {"a\r", "\r", "\nc"}, {"a\r\n", "\r\n", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPane();
+        std::string all, shown;
+        for (size_t i = 0; i < c.payloads.size(); ++i) {
+            EXPECT_EQ(tick(packet(c.payloads[i])), c.shown[i]) << "tick " << i;
+            all += packet(c.payloads[i]);
+            shown += c.shown[i];
+        }
+        clearPane();
+        EXPECT_EQ(tick(all), shown) << "in one tick";
+    }
 }
 
 TEST_F(ReceiveTick, SignalBarStaysInItsRangeAndSpeedFollowsTheUnit) {
@@ -239,6 +269,17 @@ TEST_F(ReceiveTick, WithoutPacketsOnlyDirectCommandModeShowsWhatCame) {
     EXPECT_EQ(tick("OK\r\n"), "OK\r\n");
     // A packet still shows as a packet.
     EXPECT_EQ(tick(packet("a\nb")), "a\r\nb");
+    // An empty packet gives no text: the chunk shows as it came.
+    EXPECT_EQ(tick(packet("")), packet(""));
+}
+
+// The LF half of a CR LF that a packet boundary cut is text the packet gave, though the pane already shows
+// its line end: the tick shows nothing, not the packet's framing.
+TEST_F(ReceiveTick, DirectCommandModeShowsNoFramingForTheRestOfALineEnd) {
+    gDiagCommandMode = true;
+    EXPECT_EQ(tick(packet("a\r")), "a\r\n");
+    EXPECT_EQ(tick(packet("\n")), "");
+    EXPECT_EQ(tick(packet("b")), "b");
 }
 
 TEST_F(ReceiveTick, BufferStaysBoundedWhateverArrives) {

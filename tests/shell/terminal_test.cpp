@@ -1,6 +1,6 @@
 // Typing into the terminal: the keys that reach the input line and the port in chat and character mode,
-// the "+" guard, the unsaved-change warning, the terminal pane refusing keys, Ctrl+C copying the pane's
-// selection, and direct command mode (F8).
+// the "+" guard, the unsaved-change warning, the terminal pane refusing keys, Ctrl+C copying the selection
+// made last, the line end a packet leaves on the pane, and direct command mode (F8).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,18 +10,25 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "box_watch.h"
+#include "link/command_exchange.h"
 #include "link/conversation.h"
+#include "link/main_view.h"
+#include "link/modes.h"
 #include "link/shared_state.h"
+#include "modem-sim/replies.h"
 #include "modem_keepers.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "scripted_serial.h"
 #include "shell/frm_main.h"
+#include "shell/terminal_pane.h"
 
 namespace {
 
@@ -45,6 +52,12 @@ class Terminal : public testing_support::ScriptedSerialFixture {
     QPlainTextEdit& input() { return *frmMain().txtInput; }
     std::string box() { return platform::toBytes(input().toPlainText()); }
     std::string terminal() { return frmMain().txtTerminal->text(); }
+    void showInPane(const std::string& text) { frmMain().terminalPane().show(PaneText::Replacing, text); }
+    // `chunk` arrives at the port and a receive tick takes it.
+    void receive(const std::string& chunk) {
+        port().arriveAt(clock.monotonic(), chunk);
+        frmMain().Timer1_Timer();
+    }
 
     // Types `keys` into `target` as the keyboard does; "\r" is the Enter key.
     static void type(QWidget& target, const std::string& keys) {
@@ -80,7 +93,7 @@ TEST_F(Terminal, KeysReachTheBoxAndThePortByMode) {
         gChatMode = c.chat;
         type("x");  // a key other than "+" starts every case with no "+" counted
         input().clear();
-        frmMain().txtTerminal->setText("");
+        showInPane("");
         const std::string start = port().written();
         type(c.keys);
         EXPECT_EQ(box(), c.box);
@@ -122,7 +135,7 @@ TEST_F(Terminal, EveryChangeWhileASettingIsUnsavedWarnsAndTheTextStillGoes) {
 TEST_F(Terminal, TerminalPaneRefusesKeysAndPassesItsFocusOn) {
     FrmMain& m = frmMain();
     m.show();
-    m.txtTerminal->setText("kept");
+    showInPane("kept");
     type(*m.txtTerminal, "typed\r");
     EXPECT_EQ(terminal(), "kept");
     EXPECT_EQ(port().written(), "");
@@ -140,88 +153,178 @@ TEST_F(Terminal, TerminalPaneRefusesKeysAndPassesItsFocusOn) {
     }
 }
 
+// The user's own gestures, sent through Qt as the window system sends them: keys go to the window's focus.
+class TerminalGestures : public Terminal {
+  protected:
+    TerminalGestures() {
+        frmMain().show();
+        QApplication::setActiveWindow(&frmMain());
+    }
+
+    // Drags the mouse over `box` from one text position to another, as a selection is made.
+    static void drag(QPlainTextEdit& box, int from, int to) {
+        QWidget* area = box.viewport();
+        QTest::mousePress(area, Qt::LeftButton, {}, pointAt(box, from));
+        QTest::mouseMove(area, pointAt(box, to));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, pointAt(box, to));
+    }
+    // Presses on the selection `box` shows and drags it, as the user who selects the same text again does:
+    // a drag-and-drop of the selected text starts, whose drop takes the release, so the selection stays as
+    // it was. Offscreen the drag ends at once: the release is taken here, as the drop would take it.
+    static void dragTheSelection(QPlainTextEdit& box) {
+        class DropTakesTheRelease : public QObject {
+          protected:
+            bool eventFilter(QObject*, QEvent* event) override {
+                return event->type() == QEvent::MouseButtonRelease;
+            }
+        } drop;
+        box.viewport()->installEventFilter(&drop);
+        const QTextCursor selection = box.textCursor();
+        drag(box, selection.selectionStart(), selection.selectionEnd());
+    }
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers held) {
+        QTest::keyClick(frmMain().windowHandle(), key, held);
+    }
+    // What the copy key puts on the clipboard: "<none>" when it puts nothing there.
+    static std::string copied() {
+        QApplication::clipboard()->clear();
+        pressKey(Qt::Key_C, Qt::ControlModifier);
+        const QString text = QApplication::clipboard()->text();
+        return text.isEmpty() ? "<none>" : platform::toBytes(text);
+    }
+
+  private:
+    static QPoint pointAt(QPlainTextEdit& box, int position) {
+        QTextCursor at(box.document());
+        at.setPosition(position);
+        return box.cursorRect(at).center();
+    }
+};
+
 // The pane hands its focus to the input line, so Ctrl+C after a selection in the pane arrives there: it
-// copies the pane's selection, the same bytes as the pane's own Copy, unless the input line has a selection
-// of its own made after it.
-TEST_F(Terminal, CtrlCInTheInputLineCopiesTheSelectionMadeLast) {
+// copies the pane's selection, the same bytes as the pane's own Copy, unless the user has selected in the
+// input line since. Which was made last is the user's act, also when a selection is made again as it was.
+TEST_F(TerminalGestures, CtrlCCopiesTheSelectionMadeLast) {
     FrmMain& m = frmMain();
-    m.show();
     // "A", 0xA0 (octal 240), "B" (0-2), a CR LF break (3), "C" (4), a blank (5), "D" (6), a CR LF break (7).
     const std::string shown = "A\240B\r\nC D\r\n";
-    m.txtTerminal->setText(shown);
-    const auto select = [](QPlainTextEdit& box, int from, int to) {
-        QTextCursor selection(box.document());
-        selection.setPosition(from);
-        selection.setPosition(to, QTextCursor::KeepAnchor);
-        box.setTextCursor(selection);
-    };
-    const auto press = [](QWidget& target, Qt::Key key, char16_t typed) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(typed)));
-        QCoreApplication::sendEvent(&target, &event);
-    };
-    enum class Last { Pane, Input, SelectAllThenPane };
+    QPlainTextEdit& pane = *m.txtTerminal;
+    const auto inPane = [&](int from, int to) { return [&pane, from, to] { drag(pane, from, to); }; };
+    const auto inInput = [this](int from, int to) { return [this, from, to] { drag(input(), from, to); }; };
+    const auto selectAllInInput = [] { pressKey(Qt::Key_A, Qt::ControlModifier); };
+    const auto packetArrives = [this] { receive(modemsim::reply::bareDataPacket("more\r\n")); };
     struct Case {
         const char* what;
-        int paneFrom, paneTo;    // the pane's selection
-        int inputFrom, inputTo;  // the input line's selection in "typed"
-        Last last;               // which of the two was made last
-        std::string copied;      // "<none>": the clipboard stays empty
+        std::vector<std::function<void()>> acts;  // in order
+        std::string copied;
     };
     const Case cases[] = {
-        {"0xA0 and a CR LF in the pane's selection", 1, 5, 0, 0, Last::Pane, "\240B\r\nC"},
-        {"to the pane's end", 4, 8, 0, 0, Last::Pane, "C D\r\n"},
-        {"the input line's selection made after the pane's", 1, 5, 1, 3, Last::Input, "yp"},
-        {"the pane's selection made after the input line's", 1, 5, 1, 3, Last::Pane, "\240B\r\nC"},
-        {"the pane's selection made after Ctrl+A in the input line", 4, 8, 0, 0, Last::SelectAllThenPane,
+        {"0xA0 and a CR LF in the pane's selection", {inPane(1, 5)}, "\240B\r\nC"},
+        {"to the pane's end", {inPane(4, 8)}, "C D\r\n"},
+        {"the input line's selection made after the pane's", {inPane(1, 5), inInput(1, 3)}, "yp"},
+        {"the pane's selection made after the input line's", {inInput(1, 3), inPane(1, 5)}, "\240B\r\nC"},
+        {"the pane's selection made after Ctrl+A in the input line",
+         {selectAllInInput, inPane(4, 8)},
          "C D\r\n"},
-        {"nothing selected anywhere", 2, 2, 0, 0, Last::Pane, "<none>"},
+        {"the input line's selection made again", {inInput(1, 3), inPane(1, 5), inInput(1, 3)}, "yp"},
+        {"the pane's selection made again over itself",
+         {inPane(1, 5), inInput(1, 3), [&pane] { dragTheSelection(pane); }},
+         "\240B\r\nC"},
+        {"Ctrl+A in the input line again", {selectAllInInput, inPane(1, 5), selectAllInInput}, "typed"},
+        {"a packet arriving in the pane after the input line's selection",
+         {inPane(1, 5), inInput(1, 3), packetArrives},
+         "yp"},
+        {"nothing selected anywhere", {inPane(2, 2)}, "<none>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        showInPane(shown);
         m.txtInput->setPlainText("typed");
-        select(*m.txtTerminal, 0, 0);
-        // As a click in the pane gives it the focus, which it hands on.
-        m.txtTerminal->setFocus();
-        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(m.txtTerminal, &focus);
-        ASSERT_EQ(m.focusWidget(), m.txtInput);
-        switch (c.last) {
-            case Last::Pane:
-                select(*m.txtInput, c.inputFrom, c.inputTo);
-                select(*m.txtTerminal, c.paneFrom, c.paneTo);
-                break;
-            case Last::Input:
-                select(*m.txtTerminal, c.paneFrom, c.paneTo);
-                select(*m.txtInput, c.inputFrom, c.inputTo);
-                break;
-            case Last::SelectAllThenPane:
-                press(*m.txtInput, Qt::Key_A, 1);
-                ASSERT_EQ(m.txtInput->textCursor().selectedText(), "typed");
-                select(*m.txtTerminal, c.paneFrom, c.paneTo);
-                break;
-        }
-
+        m.txtInput->setFocus();
+        for (const auto& act : c.acts) act();
+        const QTextCursor paneBefore = pane.textCursor();
+        EXPECT_EQ(copied(), c.copied);
+        EXPECT_EQ(pane.textCursor(), paneBefore) << "the pane keeps its selection";
+        if (!paneBefore.hasSelection() || input().textCursor().hasSelection()) continue;
         QApplication::clipboard()->clear();
-        press(*m.txtInput, Qt::Key_C, 3);
-        const QString copied = QApplication::clipboard()->text();
-        EXPECT_EQ(copied.isEmpty() ? "<none>" : platform::toBytes(copied), c.copied);
-        EXPECT_EQ(m.txtTerminal->textCursor().selectionStart(), c.paneFrom) << "the pane keeps its selection";
-        if (c.last == Last::Input || c.paneFrom == c.paneTo) continue;
-        QApplication::clipboard()->clear();
-        const std::unique_ptr<QMenu> menu(m.txtTerminal->createStandardContextMenu());
+        const std::unique_ptr<QMenu> menu(pane.createStandardContextMenu());
         menu->findChild<QAction*>(QStringLiteral("edit-copy"))->trigger();
-        EXPECT_EQ(QApplication::clipboard()->text(), copied);
+        EXPECT_EQ(platform::toBytes(QApplication::clipboard()->text()), c.copied) << "the pane's own Copy";
     }
-    EXPECT_EQ(terminal(), shown);
     EXPECT_EQ(box(), "typed");
     EXPECT_EQ(port().written(), "");
 }
 
+// A local-only run leaves the input line off: the pane cannot hand its focus there, and its key handler
+// discards what is typed. A copy is not typing.
+TEST_F(TerminalGestures, CtrlCCopiesThePanesSelectionWithTheInputLineOff) {
+    FrmMain& m = frmMain();
+    m.txtInput->setEnabled(false);
+    showInPane("+++\r\nline\r\n");
+    drag(*m.txtTerminal, 0, 3);
+    EXPECT_EQ(copied(), "+++");
+    EXPECT_EQ(terminal(), "+++\r\nline\r\n");
+    EXPECT_EQ(port().written(), "");
+}
+
+// After a packet that ended in CR the pane ends with that CR's line end, and an LF opening the next packet
+// is the rest of it. Any other text entering the pane ends the pane's last line otherwise: an LF that
+// opens the next packet is then a line end of its own.
+TEST_F(Terminal, OtherTextEnteringThePaneEndsTheLineEndAPacketLeft) {
+    FrmMain& m = frmMain();
+    const auto packet = [](const std::string& payload) { return modemsim::reply::bareDataPacket(payload); };
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        std::string shown;  // after "a" CR in a packet, the text entering, and "b" after an LF in a packet
+    };
+    const Case cases[] = {
+        {"a packet opening with LF", [&] { receive(packet("\nx")); }, "a\r\nx\r\nb"},
+        {"a line echoed in chat mode", [&] { type("hi\r"); }, "a\r\nhi\r\n\r\nb"},
+        {"a key echoed in character mode",
+         [&] {
+             gChatMode = false;
+             type("k");
+         },
+         "a\r\nk\r\nb"},
+        {"the escape into command mode", [] { EnterCommandMode(); }, "+++\r\nb"},
+        {"a reply in direct command mode",
+         [&] {
+             gDiagCommandMode = true;
+             receive("OK\r\n");
+             gDiagCommandMode = false;
+         },
+         "a\r\nOK\r\n\r\nb"},
+        {"Clear Display", [&] { m.mnuFileClear_Click(); }, "\r\nb"},
+        {"a reply the command view shows",
+         [&] {
+             gViewCommands = true;
+             port().arriveAt(clock.monotonic(), "OK\r\n");
+             WaitAndReadPort(0.1f);
+             gViewCommands = false;
+         },
+         "a\r\nOK\r\n\r\nb"},
+        {"an empty text, which shows nothing", [] { AppendToTerminal(""); }, "a\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gOnLine = true;
+        gChatMode = true;
+        NoteModemMode(ModemMode::OnLine);
+        m.txtInput->setEnabled(true);
+        showInPane("");
+        receive(packet("a\r"));
+        c.enter();
+        receive(packet("\nb"));
+        EXPECT_EQ(terminal(), c.shown);
+    }
+}
+
 TEST_F(Terminal, TerminalKeepsItsEndInView) {
     FrmMain& m = frmMain();
-    m.txtTerminal->setText("first line\r\n");
+    showInPane("first line\r\n");
     m.txtTerminal->moveCursor(QTextCursor::Start);
-    m.txtTerminal->append("second line\r\n");
+    AppendToTerminal("second line\r\n");
     EXPECT_TRUE(m.txtTerminal->textCursor().atEnd());
 }
 
