@@ -1,7 +1,5 @@
 #include "config/config_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <utility>
 
@@ -49,10 +47,6 @@ void FixSize(QWidget& window, QBoxLayout& layout) {
     layout.setSizeConstraint(QLayout::SetFixedSize);
     window.setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.adjustSize();
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    }
 }
 
 }  // namespace config_window

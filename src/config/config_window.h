@@ -23,7 +23,7 @@ platform::OptionGroup* AddBaudOptions(QBoxLayout& layout, std::function<void(int
 // The window's button, its default one when `isDefault`.
 QPushButton* AddSetButton(QBoxLayout& layout, const QString& caption, bool isDefault,
                           std::function<void()> onClick);
-// Keeps the size the contents need and centres the window on the screen.
+// Keeps the size the contents need, without minimise or maximise box.
 void FixSize(QWidget& window, QBoxLayout& layout);
 
 }  // namespace config_window

@@ -28,6 +28,7 @@ platform::Label* AddRow(QGridLayout& grid, const char* caption, const char* valu
 
 FrmAutoConRes::FrmAutoConRes() : platform::Form("frmAutoConRes") {
     setWindowTitle(QStringLiteral("Auto Configuration Results"));
+    setCentredOnScreen(false);  // the window system places it
     setSizeGripEnabled(true);
     auto* grid = new QGridLayout(this);
     Label7 = new platform::Label(QStringLiteral("Modem Auto Configured"), this);

@@ -1,7 +1,5 @@
 #include "operations/frm_auto_config.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "link/modes.h"
@@ -27,9 +25,6 @@ void FrmAutoConfig::Form_Load() {
     platform::initResources();
     // Without its clip the window still shows which step runs.
     if (Animation1->open(QStringLiteral(":/clips/modem.png"))) Animation1->play();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 bool FrmAutoConfig::Form_Unload() {

@@ -4,11 +4,13 @@
 #include <QBoxLayout>
 #include <QDate>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/form.h"
 
 static void registerResources() {
     Q_INIT_RESOURCE(resources);
@@ -47,6 +50,31 @@ QString withLineBreaks(QString text) {
     return text;
 }
 
+qreal LineWidth(const QFontMetricsF& metrics, const QString& line) {
+    if (line.isEmpty()) return 0;
+    return metrics.horizontalAdvance(line) + std::max<qreal>(0, -metrics.rightBearing(line.back()));
+}
+
+namespace {
+
+// `path` in lines no wider than `room`, each but the last ending in a "/"; a part between two "/" that is
+// wider than the room stays whole.
+QString PathLines(const QString& path, const QFontMetricsF& metrics, qreal room) {
+    QStringList lines{QString()};
+    for (qsizetype start = 0; start < path.size();) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), start);
+        const qsizetype end = slash < 0 ? path.size() : slash + 1;
+        const QString part = path.mid(start, end - start);
+        if (!lines.last().isEmpty() && LineWidth(metrics, lines.last() + part) > room)
+            lines.append(QString());
+        lines.last() += part;
+        start = end;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 // --- Label
 
 Label* AddNamedLabel(QBoxLayout& layout, const char* name, const QString& text) {
@@ -64,7 +92,16 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
 
 void Label::setText(const QString& text) {
     caption_ = toBytes(text);
-    QLabel::setText(withLineBreaks(text));
+    const QString shown = withLineBreaks(text);
+    QLabel::setText(showsPath_ ? PathLines(shown, QFontMetricsF(font()), roomForPath()) : shown);
+}
+
+// The widest a line can be without making the label's window wider than the screen: the window's room on
+// the screen less what stands beside the label's text.
+qreal Label::roomForPath() const {
+    QWidget* shownIn = window();
+    if (QLayout* layout = shownIn->layout()) layout->activate();
+    return WidestOnScreen(*shownIn) - (shownIn->width() - contentsRect().width());
 }
 
 void Label::setForeColor(QRgb rgb) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small control wrappers where Qt's defaults differ from what the windows expect.
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -41,6 +42,9 @@ std::string toBytes(const QString& text);
 QString fromShown(const ShownText& text);
 // A text to show with CR LF, a lone CR and a lone LF each as one line break.
 QString withLineBreaks(QString text);
+// The width a line of text needs for Qt's line breaking to keep it whole: its advance and the overhang of its
+// last glyph (an "f", a "T" or a "/" reaches past its advance in many fonts).
+qreal LineWidth(const QFontMetricsF& metrics, const QString& line);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
 // a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it
@@ -61,14 +65,20 @@ class Label : public QLabel {
     QRgb backColor() const { return back_; }
     void setBordered(bool bordered);
     bool bordered() const { return bordered_; }
+    // A label that shows a file's path keeps it on one line wherever the screen can hold the label's window
+    // that wide, and otherwise breaks it after a "/", only where a longer line would make the window wider
+    // than the screen. Applies to the captions set from then on.
+    void setShowsPath(bool showsPath) { showsPath_ = showsPath; }
 
   private:
     void restyle();
+    qreal roomForPath() const;
     std::string caption_;
     QRgb fore_ = kBlack;
     QRgb back_ = 0;
     bool hasBack_ = false;
     bool bordered_ = false;
+    bool showsPath_ = false;
 };
 
 // A label named `name` (its control name) added to the end of `layout`.

@@ -1,12 +1,18 @@
 #include "platform/form.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMargins>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWindow>
 #include <algorithm>
 
@@ -36,6 +42,75 @@ QPointer<Form>& mainWindow() {
 QWindow* OwnerFor(const Form& form) {
     const Form* main = mainWindow();
     return main && main != &form ? main->windowHandle() : nullptr;
+}
+
+QRect FreeAreaOfScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame the window manager draws around `window`: its own once it has had one, before that the frame of
+// another window of the program, which the same window manager draws alike.
+QMargins FrameOf(const QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    if (const QWindow* own = window.windowHandle(); own && !own->frameMargins().isNull())
+        return own->frameMargins();
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const QWindow* shown = other != &window && other->isVisible() ? other->windowHandle() : nullptr;
+        if (shown && !shown->frameMargins().isNull()) return shown->frameMargins();
+    }
+    return {};
+}
+
+// Puts the window, frame and all, in the middle of the screen's free area. One larger than that area keeps
+// its title bar and its left edge on the screen.
+void CentreOnScreen(QWidget& window) {
+    const QRect area = FreeAreaOfScreen();
+    if (area.isEmpty()) return;
+    const QMargins frame = FrameOf(window);
+    const QSize outer = window.size().grownBy(frame);
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    // move() takes the frame's corner and finds the inside by the frame Qt knows of, which is none until the
+    // window manager has framed the window: the inside goes where it stands in the frame.
+    const QPoint inside = corner + QPoint(frame.left(), frame.top());
+    window.move(inside - (window.geometry().topLeft() - window.pos()));
+}
+
+// The events after which a shown window's contents or caption may have given it another size.
+bool MayResize(const QEvent& event) {
+    return event.type() == QEvent::LayoutRequest || event.type() == QEvent::WindowTitleChange;
+}
+
+// The room a caption needs, as an item of a window laid out in a column. Being part of the layout, a layout
+// of fixed size keeps the window that wide itself: were the window only widened after each pass of its
+// layout, every pass would narrow it and widen it again, and each of these resizes asks the window manager
+// for the window's place as last reported, which just after a window is shown may still be the screen's
+// corner.
+class CaptionRoom : public QSpacerItem {
+  public:
+    CaptionRoom() : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed) {}
+};
+
+QBoxLayout* ColumnOf(const QWidget& window) {
+    auto* box = qobject_cast<QBoxLayout*>(window.layout());
+    const bool column =
+        box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop);
+    return column ? box : nullptr;
+}
+
+void KeepRoomForCaption(QBoxLayout& column, int width) {
+    CaptionRoom* room = nullptr;
+    for (int i = 0; i < column.count() && !room; ++i) room = dynamic_cast<CaptionRoom*>(column.itemAt(i));
+    if (!room) {
+        room = new CaptionRoom;
+        column.addItem(room);
+    }
+    const QMargins margins = column.contentsMargins();
+    const int roomWidth = std::max(0, width - margins.left() - margins.right());
+    if (room->sizeHint().width() == roomWidth) return;
+    room->changeSize(roomWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    column.invalidate();
 }
 
 }  // namespace
@@ -100,15 +175,28 @@ void Form::setCloseBoxEnabled(bool enabled) {
     ApplyWindowFlags(*this, f);
 }
 
+void Form::centre() {
+    CentreOnScreen(*this);
+    centredSize_ = size();
+}
+
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     KeepWideForCaption(*this, *event);
+    // Its contents gave it another fixed size while it is shown (a text set after it was placed): centred
+    // again. A window the user can resize stays where it stands.
+    if (centredOnScreen_ && isVisible() && MayResize(*event) && size() != centredSize_ &&
+        minimumSize() == maximumSize())
+        centre();
     return handled;
 }
 
 void Form::showEvent(QShowEvent* event) {
-    // A window placed by code keeps its centre; one nobody placed is centred by the dialog, at its new width.
-    WidenToCaption(*this, testAttribute(Qt::WA_Moved));
+    // A window placed by its own code keeps its centre; one nobody placed is centred by the dialog, at its
+    // new width.
+    WidenToCaption(*this, !centredOnScreen_ && testAttribute(Qt::WA_Moved));
+    // A spontaneous showing restores a minimised window, which stays where it was.
+    if (centredOnScreen_ && !event->spontaneous()) centre();
     // The dialog centres a window nobody placed over its owner, but every window opens where it would
     // without one: it takes its owner once it has been placed. Each showing sets the owner afresh, as a
     // change of flags may have given the window a new platform window.
@@ -152,10 +240,9 @@ void UseFixedDialogLook(Form& form, const QString& caption) {
     form.setFont(bold);
 }
 
-void CentreOnScreen(QWidget& window) {
-    window.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+int WidestOnScreen(const QWidget& window) {
+    const QMargins frame = FrameOf(window);
+    return FreeAreaOfScreen().width() - frame.left() - frame.right();
 }
 
 int CaptionWidth(const QWidget& window) {
@@ -171,22 +258,26 @@ int CaptionWidth(const QWidget& window) {
 }
 
 void WidenToCaption(QWidget& window, bool aroundCentre) {
+    QLayout* layout = window.layout();
     // A layout with changes pending would redo the window's size at the widening's resize.
-    if (QLayout* layout = window.layout()) layout->activate();
+    if (layout) layout->activate();
+    const int before = window.width();
     const int needed = CaptionWidth(window);
-    const int added = needed - window.width();
-    if (added <= 0) return;
-    // A minimum the window's own layout respects; a fixed-size layout resets both, and is widened again.
-    window.setMaximumWidth(std::max(window.maximumWidth(), needed));
-    window.setMinimumWidth(needed);
-    if (aroundCentre) window.move(window.x() - added / 2, window.y());
+    if (QBoxLayout* column = ColumnOf(window)) {
+        KeepRoomForCaption(*column, needed);
+        column->activate();
+    } else if (needed > before) {
+        // A minimum the window's own layout respects; a fixed-size layout resets both, and is widened again.
+        window.setMaximumWidth(std::max(window.maximumWidth(), needed));
+        window.setMinimumWidth(needed);
+    }
+    const int added = window.width() - before;
+    if (aroundCentre && added > 0) window.move(window.x() - added / 2, window.y());
 }
 
 void KeepWideForCaption(QWidget& window, const QEvent& handled) {
     // A fixed-size layout sets the width anew whenever its contents change; the window stays where it is.
-    const QEvent::Type type = handled.type();
-    if (window.isVisible() && (type == QEvent::LayoutRequest || type == QEvent::WindowTitleChange))
-        WidenToCaption(window, false);
+    if (window.isVisible() && MayResize(handled)) WidenToCaption(window, false);
 }
 
 void DisableCloseButton(Form& form, bool flag) {

@@ -3,6 +3,7 @@
 // modal, hides, and unloads; its unload handlers may cancel. A window reached again after its unload
 // loads afresh with its design values.
 #include <QDialog>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ class Form : public QDialog {
     // keeps them in front of it.
     void becomeMainWindow();
 
+    // A window centred on the screen (the default) stands in the middle of the screen's free area each time
+    // it is shown, at its size then, and again whenever its own contents change its fixed size while it is
+    // shown. Off, the window system places it, or the window's own code does.
+    void setCentredOnScreen(bool centred) { centredOnScreen_ = centred; }
+    bool centredOnScreen() const { return centredOnScreen_; }
+
   protected:
     virtual void Form_Load() {}
     // Return true to cancel the close.
@@ -58,7 +65,10 @@ class Form : public QDialog {
 
   private:
     friend class FormRegistry;
+    void centre();
     std::string name_;
+    bool centredOnScreen_ = true;
+    QSize centredSize_;  // the size it had when it was last centred
     bool loaded_ = false;
     bool modal_ = false;
     bool unloading_ = false;
@@ -68,15 +78,17 @@ class Form : public QDialog {
 // The look of most of the program's windows: `caption`, a fixed single border without minimise or
 // maximise button, the Close box, and the bold 8.25-point font.
 void UseFixedDialogLook(Form& form, const QString& caption);
-// Sizes the window to its layout and puts it in the middle of the primary screen.
-void CentreOnScreen(QWidget& window);
+// The widest a window can be and still stand whole on the screen: the screen's free width less the frame
+// the window manager draws around it.
+int WidestOnScreen(const QWidget& window);
 // Room a title bar takes beside its caption: the window's icon and up to three boxes (Close, and the
 // minimise and maximise boxes some window managers draw whatever a window asks for), about 24 px each, and
 // the frame and the padding on either side, about 8 px.
 inline constexpr int kTitleBarRoom = 4 * 24 + 2 * 8;
 // The width a window needs for its whole caption in the title bar (0 for a window without one).
 int CaptionWidth(const QWidget& window);
-// Widens a window that is narrower than its caption needs, around its centre or keeping its left edge.
+// Widens a window that is narrower than its caption needs, around its centre or keeping its left edge. A
+// window laid out in a column keeps that width through its layout's later passes.
 void WidenToCaption(QWidget& window, bool aroundCentre);
 // Once a shown window has handled `handled`: widens it again when its layout or its caption changed.
 void KeepWideForCaption(QWidget& window, const QEvent& handled);

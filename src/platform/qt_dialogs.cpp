@@ -51,7 +51,7 @@ void KeepPathLinesWhole(QMessageBox& box) {
     const QFontMetricsF metrics(label->font());
     qreal widest = 0;
     for (const QString& line : box.text().split(QLatin1Char('\n')))
-        if (QDir::isAbsolutePath(line)) widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (QDir::isAbsolutePath(line)) widest = std::max(widest, LineWidth(metrics, line));
     // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
     // sizes itself from its layout's minimum whenever it is shown or laid out again.
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;

@@ -17,8 +17,9 @@ class QtDialogs : public Dialogs {
 void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const std::string& title);
 // A long line in a box is broken wherever the line-breaking rules allow, inside a file's path too (after
 // a hyphen, a slash): a line that is an absolute path is kept whole, the text's column at least as wide as
-// it (up to the widest box Qt allows on the screen). The other lines wrap as before, at the same width when
-// no path is wider. Call it after the text and the icon are set (a new icon lays the box out afresh).
+// it with its last glyph (up to the widest box Qt allows on the screen). The other lines wrap as before, at
+// the same width when no path is wider. Call it after the text and the icon are set (a new icon lays the box
+// out afresh).
 void KeepPathLinesWhole(QMessageBox& box);
 // The answer a box gives for the button that closed it (none: its Esc meaning).
 int boxResult(QMessageBox::StandardButton pressed, int style);

@@ -18,8 +18,17 @@ ShownText::ShownText(const std::string& bytes) {
 ShownText::ShownText(const char* bytes) : ShownText(std::string(bytes)) {}
 
 ShownText ShownText::Name(const std::string& utf8) {
+    // A file system allows CR and LF in a name; shown as they are, they would break its line.
     ShownText name;
-    name.utf8_ = utf8;
+    name.utf8_.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (c == '\r')
+            name.utf8_ += "\xE2\x90\x8D";  // U+240D, the picture of CR
+        else if (c == '\n')
+            name.utf8_ += "\xE2\x90\x8A";  // U+240A, the picture of LF
+        else
+            name.utf8_ += c;
+    }
     return name;
 }
 

@@ -13,7 +13,8 @@ class ShownText {
     // Bytes, one character each; implicit, so a byte text goes wherever a shown text does.
     ShownText(const std::string& bytes);
     ShownText(const char* bytes);
-    // A name the user chose, in UTF-8.
+    // A name the user chose, in UTF-8. A CR or LF in it shows as the picture of that character (U+240D,
+    // U+240A), never as a line break.
     static ShownText Name(const std::string& utf8);
 
     // The characters shown, in UTF-8.

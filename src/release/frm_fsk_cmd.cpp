@@ -100,6 +100,7 @@ void LoadSetting(platform::CodeList& list, int16_t& setting, std::optional<int16
 
 FrmFSKCmd::FrmFSKCmd() : platform::Form("frmFSKCmd") {
     setWindowTitle(QStringLiteral("Release Commands"));
+    setCentredOnScreen(false);  // centred on the window it was opened from, when it is shown
     setSizeGripEnabled(true);
 
     Vendor = Heading("Vendor", this);

@@ -42,6 +42,7 @@ int WidestLineWidth(platform::Label& hidden) {
 
 FrmDLing::FrmDLing() : platform::Form("frmDLing") {
     setWindowTitle("Downloading Datalogger");
+    setCentredOnScreen(false);  // the window system places it
     auto* layout = new QVBoxLayout(this);
     Label1 = new platform::Label("", this);
     Label1->setObjectName("Label1");

@@ -42,6 +42,7 @@ FrmUpload::FrmUpload() : platform::Form("frmUpload") {
     auto* layout = new QVBoxLayout(this);
     Label4 = platform::AddNamedLabel(*layout, "Label4", "File Name");
     lblFile = addValueBox(*layout, "lblFile");
+    lblFile->setShowsPath(true);
     auto* size = new QHBoxLayout;
     layout->addLayout(size);
     Label1 = platform::AddNamedLabel(*size, "Label1", "Size of File:");
@@ -56,7 +57,6 @@ FrmUpload::FrmUpload() : platform::Form("frmUpload") {
     connect(cmdHalt, &QPushButton::clicked, this, [this] { cmdHalt_Click(); });
     layout->addWidget(cmdHalt, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    platform::CentreOnScreen(*this);
 }
 
 void FrmUpload::cmdHalt_Click() {

@@ -35,7 +35,6 @@ void FrmUploadAbort::Form_Load() {
     platform::initResources();
     // Without its clip the window still says what the program waits for.
     if (Animation1->open(QStringLiteral(":/clips/onewaymodem.png"))) Animation1->play();
-    platform::CentreOnScreen(*this);
 }
 
 bool FrmUploadAbort::Form_Unload() {

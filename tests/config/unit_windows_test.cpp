@@ -1,4 +1,5 @@
 // The comm-port, range-unit and speed-unit windows: what they show for stored values, and what SET keeps.
+// The band and serial windows open centred on the screen each time.
 // clang-format off
 #include "sim_fixture.h"
 // clang-format on
@@ -9,12 +10,16 @@
 #include <QKeyEvent>
 #include <string>
 
+#include "config/frm_adv_config.h"
 #include "config/frm_comm.h"
+#include "config/frm_pc_config.h"
 #include "config/frm_range_units.h"
 #include "config/frm_speed.h"
 #include "link/command_exchange.h"
+#include "link/conversation.h"
 #include "link/shared_state.h"
 #include "platform/dialogs.h"
+#include "window_place.h"
 
 namespace {
 
@@ -180,6 +185,45 @@ TEST_F(UnitWindowsTest, CommSetOnAMissingPortAsksAgainWithoutNesting) {
     EXPECT_EQ(deepest, 1);
     EXPECT_TRUE(gPortOpen);
     EXPECT_EQ(gCommPort, 1);
+}
+
+// Opened from the register dialog again and again, after the user moved it, and at another size while
+// another operation holds the modem (a line says why the window's buttons are off), which may also begin and
+// end while the window is shown: centred each time, at its size then.
+TEST_F(UnitWindowsTest, BandAndSerialWindowsOpenCentredEachTime) {
+    struct Row {
+        const char* name;
+        int16_t target;  // the register dialog the window is opened from
+        Form& (*open)();
+    };
+    const Row rows[] = {
+        {"frmAdvConfig", 1, []() -> Form& { return frmAdvConfig(); }},
+        {"frmPCConfig live", 3, []() -> Form& { return frmPCConfig(); }},
+        {"frmPCConfig edit only", 2, []() -> Form& { return frmPCConfig(); }},
+    };
+    const int otherOperation = 0;
+    const auto settled = [] { QApplication::processEvents(); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gConfigTarget = row.target;
+        for (const bool heldWhenShown : {false, true, false, true}) {
+            if (heldWhenShown) TakeModemHold(&otherOperation, "the automatic configuration of both modems");
+            Form& window = row.open();
+            window.Show();
+            settled();
+            testing_support::ExpectCentredOnScreen(window);
+            if (heldWhenShown)
+                DropModemHold(&otherOperation);
+            else
+                TakeModemHold(&otherOperation, "the automatic configuration of both modems");
+            settled();
+            testing_support::ExpectCentredOnScreen(window);
+            DropModemHold(&otherOperation);
+            window.move(testing_support::FreeAreaOfScreen().topLeft());
+            window.Hide();
+        }
+        row.open().Unload(platform::vbFormControlMenu);
+    }
 }
 
 }  // namespace

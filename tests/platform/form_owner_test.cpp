@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
@@ -78,6 +79,17 @@ TEST(FormOwner, WindowTakesTheMainWindowThatIsThereWhenItIsShown) {
     EXPECT_EQ(OwnerOf(form), nullptr) << "after the main window has gone";
 }
 
+// The widths a window is resized to.
+class ResizeWatch : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            widths.push_back(static_cast<QResizeEvent*>(event)->size().width());
+        return QObject::eventFilter(watched, event);
+    }
+    std::vector<int> widths;
+};
+
 // A window laid out at a fixed size, with a caption far wider than its contents.
 class CaptionedForm : public ::testing::Test {
   protected:
@@ -105,6 +117,19 @@ TEST_F(CaptionedForm, StaysAsWideAsItsCaptionWhereItStandsWhenItsContentsChange)
 
     EXPECT_GE(form.width(), platform::CaptionWidth(form));
     EXPECT_EQ(form.x(), left);
+}
+
+// Each resize of a shown window asks the window manager for its place as last reported, which just after the
+// window was shown may still be the screen's corner: a layout pass that changes nothing resizes nothing.
+TEST_F(CaptionedForm, KeepsItsSizeThroughItsLayoutsLaterPasses) {
+    ResizeWatch resizes;
+    form.installEventFilter(&resizes);
+    for (int pass = 0; pass < 3; ++pass) {
+        form.layout()->invalidate();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(resizes.widths, std::vector<int>{});
+    EXPECT_GE(form.width(), platform::CaptionWidth(form));
 }
 
 TEST_F(CaptionedForm, WidensForALongerCaptionWhileShown) {

@@ -101,6 +101,24 @@ TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
     for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after).utf8(), c.text);
 }
 
+// A real box naming `path`: whether its path line shows as `shown`, without a line broken.
+void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
+    SCOPED_TRACE(path);
+    const platform::ShownText text =
+        platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
+    QString boxText;
+    bool whole = false;
+    whenShown([&](QMessageBox& box) {
+        boxText = box.text();
+        whole = testing_support::NoLineBroken(box);
+        box.accept();
+    });
+    QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
+    EXPECT_EQ(boxText.toStdString(),
+              "Unable to create the capture file\n" + shown + "\nThe capture stays off.");
+    EXPECT_TRUE(whole);
+}
+
 // Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too.
 // A path shows as the file system names it, whatever its letters (UTF-8 read byte by byte would show other
 // letters, and control characters that break the line).
@@ -112,22 +130,31 @@ TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
              "/home/field engineer/måling/Ålesund 2024/stasjon 12 nord/logg 17. mai.log",
              "/home/field engineer/Überwachung/Hafenstraße 12/Messung vom 17. Mai.log",
              "/home/field engineer/surveys/測量/第12観測点 北側/記録 2024年5月17日 データロガー.log",
-         }) {
-        SCOPED_TRACE(path);
-        const platform::ShownText text =
-            platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
-        QString shown;
-        bool whole = false;
-        whenShown([&](QMessageBox& box) {
-            shown = box.text();
-            whole = testing_support::NoLineBroken(box);
-            box.accept();
-        });
-        QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
-        EXPECT_EQ(shown.toStdString(),
-                  "Unable to create the capture file\n" + std::string(path) + "\nThe capture stays off.");
-        EXPECT_TRUE(whole);
-    }
+         })
+        ExpectPathShownWhole(path, path);
+}
+
+// Qt's line breaking counts the overhang of a line's last glyph, which reaches past its advance for many
+// letters and signs: the path still fits its box.
+TEST(QtDialogs, APathEndingInAGlyphThatOverhangsIsNeverBroken) {
+    for (const char* path : {
+             "/home/field-engineer/survey-2024/station-12-north/export.pdf",
+             "/home/field-engineer/survey-2024/station-12-north/modem.conf",
+             "/home/field-engineer/survey-2024/station-12-north/chart.tif",
+             "/home/field-engineer/survey-2024/station-12-north/LOG_T",
+             "/home/field-engineer/survey-2024/station-12-north/LEVEL_V",
+             "/home/field-engineer/survey-2024/station-12-north/SURVEY",
+             "/home/field-engineer/survey-2024/station-12-north/backup_",
+             "/home/field-engineer/survey-2024/station-12-north/",
+             "/home/field-engineer/survey-2024/station-12-north\\",
+         })
+        ExpectPathShownWhole(path, path);
+}
+
+// A file system allows CR and LF in a name: each shows as its picture, never as a line break.
+TEST(QtDialogs, ALineEndInANameShowsAsACharacter) {
+    ExpectPathShownWhole("/data/north\r\nbasin/log\rfile\n.log",
+                         "/data/north\u240D\u240Abasin/log\u240Dfile\u240A.log");
 }
 
 // Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them.

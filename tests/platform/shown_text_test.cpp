@@ -47,6 +47,17 @@ TEST(ShownText, ANameShowsAsNamedAndKeepsItsReadingWhenJoined) {
     }
 }
 
+// A file system allows CR and LF in a name: there each shows as its picture, while in the program's texts and
+// the modem's bytes they stay line ends.
+TEST(ShownText, ALineEndInANameShowsAsItsPictureAndInBytesStaysALineEnd) {
+    const QString pictured = QString::fromUtf8("/data/a\u240D\u240Ab\u240Dc\u240A.log");
+    EXPECT_EQ(fromShown(ShownText::Name("/data/a\r\nb\rc\n.log")), pictured);
+    EXPECT_EQ(fromShown("OK\r\nNext\r"), QStringLiteral("OK\r\nNext\r"));
+    platform::Label label;
+    label.setCaption("The file\r\n" + ShownText::Name("/data/a\r\nb\rc\n.log"));
+    EXPECT_EQ(label.text(), QStringLiteral("The file\n") + pictured);
+}
+
 // The label shows a name as named and a byte text byte by byte; the byte text reads back as it was set.
 TEST(ShownText, ALabelShowsANameAsNamedAndBytesOneCharacterEach) {
     platform::Label label;

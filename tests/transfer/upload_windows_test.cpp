@@ -1,15 +1,23 @@
 // The two windows of the file upload as they are designed: captions, every text, and the fonts they
-// show in; neither has a Close box, and the waiting window has no button at all.
+// show in; neither has a Close box, and the waiting window has no button at all. "Sending File" stands
+// centred and whole on the screen whatever the length of its path, and so does the download-time window
+// at each of its showings.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/shown_text.h"
 #include "platform_fixture.h"
+#include "transfer/frm_dl_time.h"
 #include "transfer/frm_upload.h"
 #include "transfer/frm_upload_abort.h"
+#include "window_place.h"
 
 namespace {
 
@@ -81,6 +89,57 @@ TEST_F(UploadWindows, ValueBoxesBarsAndCloseBoxes) {
     FrmUploadAbort& waiting = frmUploadAbort();
     EXPECT_FALSE(waiting.closeBoxEnabled());
     EXPECT_TRUE(waiting.findChildren<QAbstractButton*>().isEmpty());
+}
+
+bool OnScreen(const QWidget& widget) {
+    return testing_support::FreeAreaOfScreen().contains(
+        QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+// A 175-character path is wider than the screen (1,280 pixels or less): the window breaks it, and only it.
+TEST_F(UploadWindows, SendingFileStandsCentredAndWholeOnTheScreenWithAShortAndALongPath) {
+    struct Case {
+        size_t length;
+        bool setWhileShown;  // the path given after the window is placed
+    };
+    for (const Case& c : {Case{40, false}, Case{175, false}, Case{175, true}, Case{40, true}}) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.setWhileShown ? " set while shown" : " set before"));
+        const std::string path = testing_support::DeepPath(c.length);
+        FrmUpload& sending = frmUpload();
+        const bool wider =
+            QFontMetrics(sending.lblFile->font()).horizontalAdvance(QString::fromStdString(path)) >
+            testing_support::FreeAreaOfScreen().width();
+        ASSERT_EQ(wider, c.length == 175);
+        if (c.setWhileShown) sending.Show();
+        sending.lblFile->setCaption(platform::ShownText::Name(path));
+        sending.Show();
+        QApplication::processEvents();
+
+        const QStringList lines = sending.lblFile->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.join(QString()).toStdString(), path);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/')));
+        EXPECT_EQ(lines.size() > 1, wider);
+        EXPECT_TRUE(testing_support::FreeAreaOfScreen().contains(sending.frameGeometry()));
+        testing_support::ExpectCentredOnScreen(sending);
+        for (const QWidget* percent : {sending.Label2[1], sending.Label2[3], sending.lblFile})
+            EXPECT_TRUE(OnScreen(*percent)) << percent->objectName().toStdString();
+        UnloadFrmUpload();
+    }
+}
+
+// Opened again for another datalogger, at another size, after the user moved it: centred each time.
+TEST_F(UploadWindows, DownloadTimeOpensCentredEachTime) {
+    for (const char* stored : {"There are  5 Bytes Stored", "There are  720896 Bytes Stored",
+                               "There are  720896 Bytes Stored in a datalogger of a larger kind", "x"}) {
+        SCOPED_TRACE(stored);
+        FrmDLTime& time = frmDLTime();
+        time.Label5->setCaption(stored);
+        time.Show();
+        QApplication::processEvents();
+        testing_support::ExpectCentredOnScreen(time);
+        time.move(testing_support::FreeAreaOfScreen().topLeft());
+        time.Hide();
+    }
 }
 
 }  // namespace

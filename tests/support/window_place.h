@@ -1,0 +1,39 @@
+#pragma once
+// Where a shown window stands on the screen, and paths of any length to show in it.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+namespace testing_support {
+
+inline QRect FreeAreaOfScreen() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The window, frame and all, in the middle of the screen's free area; halving an odd width or height leaves
+// a pixel to one side.
+inline void ExpectCentredOnScreen(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect area = FreeAreaOfScreen();
+    EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1)
+        << "frame from x " << frame.left() << " to " << frame.right();
+    EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1)
+        << "frame from y " << frame.top() << " to " << frame.bottom();
+}
+
+// A path of `length` characters (at least 10), as deep as a field engineer's folders go.
+inline std::string DeepPath(size_t length) {
+    std::string path = "/home/field-engineer/surveys";
+    for (int station = 1; path.size() < length; ++station)
+        path += "/station-" + std::to_string(station) + "-north-basin";
+    path.resize(length - 4);
+    return path + ".log";
+}
+
+}  // namespace testing_support
