@@ -44,6 +44,10 @@ QWindow* OwnerFor(const Form& form) {
     return main && main != &form ? main->windowHandle() : nullptr;
 }
 
+// How far from the middle of the screen a window still counts as standing there: halving odd sizes, and a
+// window manager that frames a window a little otherwise than the program's other windows.
+constexpr int kCentredSlack = 4;
+
 QRect FreeAreaOfScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -62,19 +66,46 @@ QMargins FrameOf(const QWidget& window) {
     return {};
 }
 
-// Puts the window, frame and all, in the middle of the screen's free area. One larger than that area keeps
-// its title bar and its left edge on the screen.
-void CentreOnScreen(QWidget& window) {
+// The window's frame as it stands, or would stand once the window manager has framed it.
+QRect OuterGeometry(const QWidget& window) {
+    return window.geometry().marginsAdded(FrameOf(window));
+}
+
+// Puts the window's frame corner at `corner`, moved as little as it takes to stand whole on the screen's free
+// area; one larger than that area keeps its title bar and its left edge on it.
+void PlaceFrameAt(QWidget& window, QPoint corner) {
     const QRect area = FreeAreaOfScreen();
     if (area.isEmpty()) return;
     const QMargins frame = FrameOf(window);
     const QSize outer = window.size().grownBy(frame);
-    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.left() + area.width() - outer.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.top() + area.height() - outer.height())));
     // move() takes the frame's corner and finds the inside by the frame Qt knows of, which is none until the
     // window manager has framed the window: the inside goes where it stands in the frame.
     const QPoint inside = corner + QPoint(frame.left(), frame.top());
     window.move(inside - (window.geometry().topLeft() - window.pos()));
+}
+
+// Puts the window, frame and all, in the middle of the screen's free area.
+void CentreOnScreen(QWidget& window) {
+    const QRect area = FreeAreaOfScreen();
+    const QSize outer = window.size().grownBy(FrameOf(window));
+    PlaceFrameAt(window, area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                 (area.height() - outer.height()) / 2));
+}
+
+// The window's size has changed from `before` while shown: it keeps the place it had. Left in the middle of
+// the screen, it is centred again; moved by the user, it grows or shrinks around its own centre, so it does
+// not jump away from where the user put it.
+void KeepPlaceAfterResize(QWidget& window, QSize before) {
+    const QRect now = OuterGeometry(window);
+    const QSize outerBefore = before.grownBy(FrameOf(window));
+    const QPoint shift((now.width() - outerBefore.width()) / 2, (now.height() - outerBefore.height()) / 2);
+    const QPoint centreBefore = now.topLeft() + QPoint(outerBefore.width() / 2, outerBefore.height() / 2);
+    if ((centreBefore - FreeAreaOfScreen().center()).manhattanLength() <= kCentredSlack)
+        CentreOnScreen(window);
+    else
+        PlaceFrameAt(window, now.topLeft() - shift);
 }
 
 // The events after which a shown window's contents or caption may have given it another size.
@@ -177,17 +208,19 @@ void Form::setCloseBoxEnabled(bool enabled) {
 
 void Form::centre() {
     CentreOnScreen(*this);
-    centredSize_ = size();
+    shownSize_ = size();
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     KeepWideForCaption(*this, *event);
-    // Its contents gave it another fixed size while it is shown (a text set after it was placed): centred
-    // again. A window the user can resize stays where it stands.
-    if (centredOnScreen_ && isVisible() && MayResize(*event) && size() != centredSize_ &&
-        minimumSize() == maximumSize())
-        centre();
+    // Its contents gave it another fixed size while it is shown (a text set after it was placed): it keeps
+    // its place, centred again when it stood centred. A window the user can resize stays where it stands.
+    if (centredOnScreen_ && isVisible() && MayResize(*event) && size() != shownSize_ &&
+        minimumSize() == maximumSize()) {
+        KeepPlaceAfterResize(*this, shownSize_);
+        shownSize_ = size();
+    }
     return handled;
 }
 

@@ -46,8 +46,9 @@ class Form : public QDialog {
     void becomeMainWindow();
 
     // A window centred on the screen (the default) stands in the middle of the screen's free area each time
-    // it is shown, at its size then, and again whenever its own contents change its fixed size while it is
-    // shown. Off, the window system places it, or the window's own code does.
+    // it is shown, at its size then. When its own contents change its fixed size while it is shown, it is
+    // centred again, or, once the user has moved it, keeps its own centre; either way it stays on the
+    // screen. Off, the window system places it, or the window's own code does.
     void setCentredOnScreen(bool centred) { centredOnScreen_ = centred; }
     bool centredOnScreen() const { return centredOnScreen_; }
 
@@ -68,7 +69,7 @@ class Form : public QDialog {
     void centre();
     std::string name_;
     bool centredOnScreen_ = true;
-    QSize centredSize_;  // the size it had when it was last centred
+    QSize shownSize_;  // the size it had when it was last placed
     bool loaded_ = false;
     bool modal_ = false;
     bool unloading_ = false;

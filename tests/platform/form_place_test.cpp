@@ -81,6 +81,40 @@ TEST_F(PlacedForm, StaysWhereTheUserPutItWhileItsSizeStays) {
     EXPECT_EQ(form.pos(), put);
 }
 
+// Left in the middle, it is centred anew at each change: growing around its centre, halving odd widths would
+// move it a pixel off each time.
+TEST_F(PlacedForm, LeftInTheMiddleStaysCentredThroughSmallChanges) {
+    show();
+    const int width = form.width() + 100;
+    for (int added = 0; added < 6; ++added) {
+        SCOPED_TRACE(added);
+        line->setMinimumWidth(width + added);
+        QApplication::processEvents();
+        ExpectCentredOnScreen(form);
+    }
+}
+
+// Moved by the user, it grows around its own centre instead of jumping back to the middle of the screen, and
+// stays on the screen when it grows at its edge.
+TEST_F(PlacedForm, MovedByTheUserKeepsItsOwnCentreWhenItsContentsChangeItsSize) {
+    show();
+    const QRect area = FreeAreaOfScreen();
+    form.move(area.topLeft() + QPoint(150, 60));
+    QApplication::processEvents();
+    const QPoint centre = form.frameGeometry().center();
+    const int width = form.width();
+    line->setText(QStringLiteral("A line far longer than the first one, so the window is wider"));
+    QApplication::processEvents();
+    ASSERT_GT(form.width(), width);
+    EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 2);
+
+    form.move(area.topLeft());
+    QApplication::processEvents();
+    line->setText(QStringLiteral("A line longer still than the long one, so the window is wider again"));
+    QApplication::processEvents();
+    EXPECT_EQ(form.frameGeometry().topLeft(), area.topLeft());
+}
+
 TEST_F(PlacedForm, LargerThanTheScreenKeepsItsTitleBarAndLeftEdgeOnIt) {
     const QRect area = FreeAreaOfScreen();
     const int lineHeight = line->fontMetrics().height();
