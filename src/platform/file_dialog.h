@@ -7,6 +7,7 @@
 // Paths are UTF-8 texts, used exactly as the dialog returned them.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,7 +25,7 @@ enum class FileDialogKind { Open, Save };
 // The current folder as a dialog's first folder. Relative, because the folder's absolute name, decoded
 // into a QString, loses every byte that is not UTF-8 and then names a folder that does not exist; a name
 // typed into the dialog in such a folder comes back relative to it ("./name") and opens there.
-inline constexpr const char* kCurrentFolder = ".";
+inline constexpr std::string_view kCurrentFolder = ".";
 
 // One showing, as the program set the dialog up.
 struct FileDialogRequest {

@@ -52,7 +52,7 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setWindowTitle(fromUtf8(request.title));
     const QStringList filters = nameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    dialog.setDirectory(fromUtf8(request.initDir.empty() ? kCurrentFolder : request.initDir));
+    dialog.setDirectory(fromUtf8(request.initDir.empty() ? std::string(kCurrentFolder) : request.initDir));
     if (!request.fileName.empty()) dialog.selectFile(fromUtf8(request.fileName));
 }
 

@@ -19,7 +19,7 @@ std::optional<std::string> choose(platform::FileDialogKind kind, int flags, cons
                                   const std::string& filter) {
     platform::CommonDialog& dialog = CommonDialog1();
     dialog.Flags = flags;
-    dialog.InitDir = platform::kCurrentFolder;
+    dialog.InitDir = std::string(platform::kCurrentFolder);
     dialog.DialogTitle = title;
     dialog.Filter = filter;
     std::optional<std::string> chosen =

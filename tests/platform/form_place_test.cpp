@@ -232,7 +232,7 @@ TEST(PathLabel, APathALetterTooWideBreaksAtItsLastSlash) {
     const std::string folder = "/home/field-engineer/";
     std::string file = "station.log";
     while (platform::LineWidth(metrics, QString::fromStdString(folder + file)) <= measured.room())
-        file.insert(0, "r");
+        file.insert(file.begin(), 'r');
 
     PathWindow fresh;
     fresh.show(folder + file);
