@@ -451,7 +451,7 @@ QWidget* FrmMain::buildTerminal() {
     txtTerminal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtTerminal->setMinimumSize(500, 320);
     Label3 = heading("Input", Frame2);
-    txtInput = new QPlainTextEdit(Frame2);
+    txtInput = new InputLine(Frame2);
     txtInput->setFont(txtTerminal->font());
     txtInput->setTabChangesFocus(true);
     QPalette pal = txtInput->palette();

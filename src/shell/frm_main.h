@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "shell/input_line.h"
 
 class QKeyEvent;
 class QMenu;
@@ -46,7 +47,7 @@ class FrmMain : public platform::Form {
     std::map<int, platform::Label*> Label1;     // 0: the "Terminal" heading
     platform::Label* Label3 = nullptr;          // the "Input" heading
     platform::RichText* txtTerminal = nullptr;  // written only through terminalPane()
-    QPlainTextEdit* txtInput = nullptr;
+    InputLine* txtInput = nullptr;
     TerminalPane& terminalPane() { return *terminalPane_; }
 
     // --- settings panel (index 0 local modem, 1 remote unit)
@@ -136,6 +137,7 @@ class FrmMain : public platform::Form {
     void Form_KeyDown(int keyCode, int shift);
     void txtInput_KeyPress(int& keyAscii);
     void txtInput_Change();
+    void txtInput_KeyTaken();
     void txtTerminal_Change();
     void txtTerminal_GotFocus();
     void txtTerminal_KeyPress(int& keyAscii);

@@ -180,19 +180,21 @@ void FrmMain::txtInput_KeyPress(int& keyAscii) {
 
 void FrmMain::txtInput_Change() {
     warnIfUnsaved(*this);
-    if (!gKeyPending) return;
-    if (gChatMode) {
-        const std::string line = inputLine(*txtInput);
-        MSComm1->output(line);
-        terminalPane_->show(PaneText::Appended, line);
-        gKeyPending = false;
-        txtInput->clear();  // a change of its own, with nothing pending
-    } else {
-        const std::string key(1, static_cast<char>(mLastKey));
-        MSComm1->output(key);
-        terminalPane_->show(PaneText::Appended, key);
-        gKeyPending = false;
-    }
+    // A line goes once its Enter has been taken whole: the box may report that key's change in steps.
+    if (!gKeyPending || gChatMode) return;
+    const std::string key(1, static_cast<char>(mLastKey));
+    MSComm1->output(key);
+    terminalPane_->show(PaneText::Appended, key);
+    gKeyPending = false;
+}
+
+void FrmMain::txtInput_KeyTaken() {
+    if (!gKeyPending || !gChatMode) return;
+    const std::string line = inputLine(*txtInput);
+    MSComm1->output(line);
+    terminalPane_->show(PaneText::Appended, line);
+    gKeyPending = false;
+    txtInput->clear();  // a change of its own, with nothing pending
 }
 
 void FrmMain::txtTerminal_Change() {
@@ -226,6 +228,7 @@ void FrmMain::connectTerminal() {
     state = TerminalState{};
     terminalPane_ = std::make_unique<TerminalPane>(*txtTerminal);
     new ControlEvents(txtInput, [this](int& key) { txtInput_KeyPress(key); });
+    txtInput->onKeyTaken = [this] { txtInput_KeyTaken(); };
     // The input line keeps its selection when it loses the focus: one made in the pane afterwards must be
     // the one the copy key takes, also when the user makes again the very selection the pane still holds.
     new MousePresses(txtTerminal, [this] { clearSelection(*txtInput); });

@@ -267,6 +267,67 @@ TEST_F(TerminalGestures, CtrlCCopiesThePanesSelectionWithTheInputLineOff) {
     EXPECT_EQ(port().written(), "");
 }
 
+// A copy is not a key typed into the input line: between two "+" it does not break their row, so the third
+// "+" is still kept off the link, where the three would be the modem's escape.
+TEST_F(TerminalGestures, CtrlCBetweenPlusesKeepsTheirCount) {
+    for (const bool chat : {false, true}) {
+        SCOPED_TRACE(chat ? "chat mode" : "character mode");
+        gChatMode = chat;
+        input().clear();
+        input().setFocus();
+        const std::string start = port().written();
+        QTest::keyClick(frmMain().windowHandle(), '+');
+        QTest::keyClick(frmMain().windowHandle(), '+');
+        pressKey(Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(frmMain().windowHandle(), '+');
+        pressKey(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(port().written().substr(start.size()), chat ? "++\r\n" : "++\r");
+        QTest::keyClick(frmMain().windowHandle(), 'x');  // ends the row for the next case
+    }
+}
+
+// Enter in chat mode sends the input line's whole text with the line break typed at the caret, at that key,
+// however many changes the box reports for it: an empty line is a line. Keys typed as the keyboard types
+// them; "Left" moves the caret one character back.
+TEST_F(TerminalGestures, ChatModeEnterSendsItsLineAtThatKey) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> keys;
+        std::vector<const char*> sent;  // what the port has been given after each key
+    };
+    const Case cases[] = {
+        {"Enter on the empty line", {"Enter"}, {"\r\n"}},
+        {"Enter twice", {"Enter", "Enter"}, {"\r\n", "\r\n\r\n"}},
+        {"a line, then Enter on the empty line",
+         {"a", "b", "Enter", "Enter"},
+         {"", "", "ab\r\n", "ab\r\n\r\n"}},
+        {"Enter with the caret inside the line", {"x", "y", "Left", "Enter"}, {"", "", "", "x\r\ny"}},
+        {"Enter, then a key", {"Enter", "x"}, {"\r\n", "\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input().clear();
+        showInPane("");
+        input().setFocus();
+        const std::string start = port().written();
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const std::string key = c.keys[i];
+            if (key == "Enter")
+                pressKey(Qt::Key_Return, Qt::NoModifier);
+            else if (key == "Left")
+                pressKey(Qt::Key_Left, Qt::NoModifier);
+            else
+                QTest::keyClick(frmMain().windowHandle(), key[0]);
+            SCOPED_TRACE(key);
+            EXPECT_EQ(port().written().substr(start.size()), c.sent[i]);
+        }
+        EXPECT_EQ(terminal(), c.sent.back()) << "the echo";
+        if (c.keys.back() == std::string("Enter")) {
+            EXPECT_EQ(box(), "");
+        }
+    }
+}
+
 // After a packet that ended in CR the pane ends with that CR's line end, and an LF opening the next packet
 // is the rest of it. Any other text entering the pane ends the pane's last line otherwise: an LF that
 // opens the next packet is then a line end of its own.

@@ -78,7 +78,8 @@ std::vector<UserAction> keysOf(platform::Form& window) {
 }
 
 // The keys reach the handlers the main window's key filters call: F8 its key handler, each typed character
-// the input line's key handler and then, once the line holds it, its change handler.
+// the input line's key handler and then, once the line holds it, its change handler and what the line does
+// once it has taken the key.
 void press(const std::string& key) {
     FrmMain& m = frmMain();
     if (key == kF8) {
@@ -95,6 +96,7 @@ void press(const std::string& key) {
             m.txtInput->insertPlainText(c == '\r' ? QStringLiteral("\n") : QString(QChar(c)));
         }
         m.txtInput_Change();
+        m.txtInput_KeyTaken();
     }
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "box_watch.h"
 #include "link/command_exchange.h"
 #include "link/conversation.h"
 #include "link/open_files.h"
@@ -621,9 +623,15 @@ TEST_P(WayBackOnLine, TheWindowSaysTheLinkIsGoingBackOnLine) {
         }
         return std::nullopt;
     });
+    std::vector<std::string> shownAtBox;
+    const testing_support::BoxWatch watch(dialogs, [&] {
+        if (dlingShown()) shownAtBox.push_back(frmDLing().lblStopped->caption());
+    });
     run(5);
     if (c.abort) frmDLing().cmdAbort_Click();
     while (gDownloadActive) run(1);
+    ASSERT_FALSE(shownAtBox.empty());
+    EXPECT_NE(shownAtBox.back(), "Going back on line.") << "said while the end's box is still up";
     EXPECT_EQ(shownAtAto, std::string(c.firstLine) + " | Going back on line.");
     EXPECT_EQ(boxesAtAto, dialogs.boxes().size());  // the end's box came first
     EXPECT_FALSE(dlingShown());
