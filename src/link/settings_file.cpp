@@ -137,9 +137,11 @@ struct Temporary {
 // else's and is passed by. Made as any new file of the user's (0666 less the mask), which a new settings
 // file keeps.
 std::optional<Temporary> createTemporary(const std::string& path) {
-    const std::string stem = path + "." + std::to_string(::getpid());
+    const std::string stem = vb::Concat(path, ".", std::to_string(::getpid()));
     for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
-        std::string name = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".new";
+        std::string name = stem;
+        if (attempt > 0) name += vb::Concat("-", std::to_string(attempt));
+        name += ".new";
         // O_EXCL also refuses a link of that name, whether or not it leads anywhere.
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return Temporary{fd, std::move(name)};

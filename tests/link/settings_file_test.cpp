@@ -12,11 +12,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "case_name.h"
+#include "link/vb_text.h"
 #include "link_fixture.h"
 #include "settings_file_bytes.h"
 
@@ -318,8 +325,9 @@ TEST_F(SettingsFile, ALinkThatLeadsBackToItselfIsLeftAsItIs) {
 
 // The name the save gives its temporary file at its `attempt`, beside the settings file.
 std::string TemporaryName(int attempt) {
-    return std::string(kConfigFileName) + "." + std::to_string(getpid()) +
-           (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".new";
+    const std::string process = std::to_string(getpid());
+    if (attempt == 0) return vb::Concat(kConfigFileName, ".", process, ".new");
+    return vb::Concat(kConfigFileName, ".", process, "-", std::to_string(attempt), ".new");
 }
 
 // Whatever stands under the temporary's name is someone else's: it stays as it is, and the save goes on
@@ -431,6 +439,24 @@ class SaveCallsChanged {
     SaveCalls real_;
 };
 
+// What a disk that fails, or a system that refuses, answers.
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+int DiskFailed(int) {
+    errno = EIO;
+    return -1;
+}
+int CloseFailed(int fd) {
+    close(fd);
+    return DiskFailed(fd);
+}
+int NotPermitted(int, uid_t, gid_t) {
+    errno = EPERM;
+    return -1;
+}
+
 // A new content that may not be whole on the disk never takes the old one's place; an owner this process
 // may not give the file only makes it the user's, as any save of the user's does.
 struct CallCase {
@@ -453,42 +479,14 @@ TEST_P(SettingsFileCalls, OnlyANewContentSurelyOnTheDiskReplacesTheOld) {
     EXPECT_EQ(filesInFolder(), QStringList{kConfigFileName});
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsFile, SettingsFileCalls,
-                         ::testing::Values(CallCase{"WriteFails",
-                                                    [](SaveCalls& calls) {
-                                                        calls.write = [](int, const void*,
-                                                                         size_t) -> ssize_t {
-                                                            errno = ENOSPC;
-                                                            return -1;
-                                                        };
-                                                    },
-                                                    false},
-                                           CallCase{"FsyncFails",
-                                                    [](SaveCalls& calls) {
-                                                        calls.fsync = [](int) {
-                                                            errno = EIO;
-                                                            return -1;
-                                                        };
-                                                    },
-                                                    false},
-                                           CallCase{"CloseFails",
-                                                    [](SaveCalls& calls) {
-                                                        calls.close = [](int fd) {
-                                                            close(fd);
-                                                            errno = EIO;
-                                                            return -1;
-                                                        };
-                                                    },
-                                                    false},
-                                           CallCase{"OwnerNotPermitted",
-                                                    [](SaveCalls& calls) {
-                                                        calls.fchown = [](int, uid_t, gid_t) {
-                                                            errno = EPERM;
-                                                            return -1;
-                                                        };
-                                                    },
-                                                    true}),
-                         testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SettingsFileCalls,
+    ::testing::Values(CallCase{"WriteFails", [](SaveCalls& calls) { calls.write = DiskFull; }, false},
+                      CallCase{"FsyncFails", [](SaveCalls& calls) { calls.fsync = DiskFailed; }, false},
+                      CallCase{"CloseFails", [](SaveCalls& calls) { calls.close = CloseFailed; }, false},
+                      CallCase{"OwnerNotPermitted", [](SaveCalls& calls) { calls.fchown = NotPermitted; },
+                               true}),
+    testing_support::CaseName{});
 
 }  // namespace
 }  // namespace link_tests
