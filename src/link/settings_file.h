@@ -2,6 +2,8 @@
 // The settings file Kestrovin.CFG in the current folder: one "KEY=value" line per setting, each ended
 // by CR LF. The link and unit keys are read and written here; the planner window keeps its own keys in
 // the same file through the helpers below, and joins the end of a run's write through ConfigLinesOwner.
+#include <sys/types.h>
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,8 +30,20 @@ std::string ConfigLine(std::string_view key, std::string_view value);
 // The link and unit lines, in the file's order; "VIEW=TRUE" only while commands are echoed.
 std::vector<std::string> LinkConfigLines();
 // Replaces the file with `lines`. The new content is written beside it and takes its place only once
-// complete, so a failed write leaves the old file whole; returns false then.
+// complete, so a failed write leaves the old file whole; returns false then. A link named like the file
+// stays a link, also one to a file not made yet: the file it leads to gets the lines.
 bool WriteConfigLines(const std::vector<std::string>& lines);
+
+// The system calls the replacing makes on the new file: a test gives its own to have the disk fail where a
+// real one cannot be made to.
+struct SaveCalls {
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+};
+// Installs the calls the replacing makes; returns the ones installed before.
+SaveCalls SetSaveCalls(SaveCalls calls);
 
 // Lines another part of the program keeps in this file after the link lines (the battery planner's),
 // which the end of a run writes without this layer knowing their window.

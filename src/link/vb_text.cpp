@@ -139,14 +139,17 @@ Int roundAndHold(double x) {
     return static_cast<Int>(r);
 }
 
+// Significant digits a single and a double hold faithfully.
+constexpr int kSingleDigits = 7;
+constexpr int kDoubleDigits = 15;
+
 // The digits of |x| rounded half away from zero to `decimals` places, as one whole number N with
 // |x| ~ N / 10^decimals. Rounding works on the 15 significant digits a double holds faithfully, so
 // 2.675 rounds to 2.68 as written, not as stored.
 std::string roundedDigits(double x, int decimals) {
-    constexpr int kSignificant = 15;
     std::array<char, 64> buf{};
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                   std::chars_format::scientific, kSignificant - 1);
+                                   std::chars_format::scientific, kDoubleDigits - 1);
     const std::string_view sci(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
     const size_t e = sci.find('e');
     std::string digits;
@@ -156,9 +159,9 @@ std::string roundedDigits(double x, int decimals) {
     const std::string_view exp = sci.substr(e + 1);
     std::from_chars(exp.data() + (exp[0] == '+' ? 1 : 0), exp.data() + exp.size(), exponent);
 
-    const int drop = (kSignificant - 1) - exponent - decimals;  // digits below the last place kept
+    const int drop = (kDoubleDigits - 1) - exponent - decimals;  // digits below the last place kept
     if (drop <= 0) return digits + std::string(static_cast<size_t>(-drop), '0');
-    const int keep = kSignificant - drop;
+    const int keep = kDoubleDigits - drop;
     if (keep < 0) return "0";
     std::string kept = digits.substr(0, static_cast<size_t>(keep));
     if (digits[static_cast<size_t>(keep)] >= '5') {
@@ -174,6 +177,17 @@ std::string roundedDigits(double x, int decimals) {
 
 std::string twoDigits(long n) {
     return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
+// Whole numbers below 1E15 in full; others rounded to `digits` significant digits, without trailing zeros.
+std::string shortestForm(double x, int digits) {
+    if (std::trunc(x) == x && std::fabs(x) < 1e15) return Dec(static_cast<long long>(x));
+    std::array<char, 64> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general, digits);
+    std::string text(buf.data(), res.ptr);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
 }
 
 }  // namespace
@@ -213,12 +227,11 @@ std::string Dec(long long n) {
 }
 
 std::string CStr(double x) {
-    if (std::trunc(x) == x && std::fabs(x) < 1e15) return Dec(static_cast<long long>(x));
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general, 7);
-    std::string text(buf.data(), res.ptr);
-    std::replace(text.begin(), text.end(), 'e', 'E');
-    return text;
+    return shortestForm(x, kSingleDigits);
+}
+
+std::string CStrDouble(double x) {
+    return shortestForm(x, kDoubleDigits);
 }
 
 std::string Str(double x) {

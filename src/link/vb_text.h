@@ -30,6 +30,8 @@ std::string Dec(long long n);
 // A number in its shortest decimal form: whole numbers in full, others with up to 7 significant digits
 // (what a single-precision value holds), so 1480.27f reads "1480.27".
 std::string CStr(double x);
+// The same form with up to 15 significant digits, what a double holds: 1234.56789 reads "1234.56789".
+std::string CStrDouble(double x);
 // A number with the sign position: one leading blank when not negative, "-" when negative.
 std::string Str(double x);
 

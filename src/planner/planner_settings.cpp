@@ -1,11 +1,15 @@
 #include "planner/planner_settings.h"
 
+#include <QByteArray>
+#include <QLineEdit>
+#include <QString>
 #include <cmath>
 #include <functional>
 
 #include "link/settings_file.h"
 #include "link/vb_text.h"
 #include "planner/frm_batt_calc.h"
+#include "platform/controls.h"
 
 namespace {
 
@@ -22,22 +26,40 @@ std::string Typed(const QLineEdit& edit) {
     return edit.text().toStdString();
 }
 
-// A number typed in a text box: it comes back as the number the value starts with, in plain decimal. One
-// too large to hold ("&H" and hundreds of digits) is no value: it would show, and go back, as "inf".
+// A number typed in a text box: it comes back as the number the value starts with, in plain decimal with
+// the digits a double holds. One too large to hold ("&H" and hundreds of digits) is no value: it would show,
+// and go back, as "inf".
 PlannerSetting NumberText(const char* key, QLineEdit* edit) {
     return {key, [edit] { return Typed(*edit); },
             [edit](const std::string& value) {
                 const double number = vb::Val(value);
                 if (!std::isfinite(number)) return false;
-                edit->setText(QString::fromStdString(vb::CStr(number)));
+                edit->setText(QString::fromStdString(vb::CStrDouble(number)));
                 return true;
             }};
 }
 
+// The property of a text box that holds the bytes read for it from the file.
+constexpr const char* kBytesRead = "bytesRead";
+
+// A value read for a text box, as the box shows it: as UTF-8, the form typed texts are kept in, unless its
+// bytes are not UTF-8 (a file written on another system): then one character per byte, as the program
+// shows any bytes.
+QString Shown(const std::string& bytes) {
+    const QString utf8 = QString::fromStdString(bytes);
+    return utf8.toStdString() == bytes ? utf8 : platform::fromBytes(bytes);
+}
+
+// A text taken as it is: while its box still shows the value read, that value goes back byte for byte.
 PlannerSetting PlainText(const char* key, QLineEdit* edit) {
-    return {key, [edit] { return Typed(*edit); },
+    return {key,
+            [edit] {
+                const std::string read = edit->property(kBytesRead).toByteArray().toStdString();
+                return edit->text() == Shown(read) ? read : Typed(*edit);
+            },
             [edit](const std::string& value) {
-                edit->setText(QString::fromStdString(value));
+                edit->setText(Shown(value));
+                edit->setProperty(kBytesRead, QByteArray::fromStdString(value));
                 return true;
             }};
 }

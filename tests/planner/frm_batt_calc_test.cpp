@@ -434,6 +434,53 @@ TEST_F(Planner, TypedTextsAreKeptAsUtf8OnOneLineEach) {
     EXPECT_EQ(frmBattCalc().txtAmpHours->text(), QString::fromUtf8("18 Ah \xC3\xA9t\xC3\xA9"));
 }
 
+// Read at load, written at the end of the run, read by the next: a number box holds the number a double
+// holds, every digit of it.
+TEST_F(Planner, ANumberBoxKeepsTheDigitsOfADoubleAcrossARestart) {
+    const struct {
+        const char* key;
+        QLineEdit* FrmBattCalc::*box;
+    } boxes[] = {{"Days", &FrmBattCalc::txtDays},
+                 {"Upload", &FrmBattCalc::txtUpload},
+                 {"Message", &FrmBattCalc::txtMessage},
+                 {"Interval", &FrmBattCalc::txtInterval}};
+    const struct {
+        const char* value;
+        const char* number;
+    } values[] = {{"1234.56789", "1234.56789"},
+                  {"0.123456789012345678 h", "0.123456789012346"},
+                  {"98765432109876543", "9.87654321098765E+16"}};
+    for (const auto& [key, box] : boxes) {
+        for (const auto& [value, number] : values) {
+            SCOPED_TRACE(std::string(key) + "=" + value);
+            putFile(std::string(key) + "=" + value + "\r\n");
+            EXPECT_EQ((frmBattCalc().*box)->text().toStdString(), number);
+            WriteConfigFile();
+            const std::string line = "\r\n" + std::string(key) + "=" + number + "\r\n";
+            EXPECT_NE(fileBytes().find(line), std::string::npos) << fileBytes();
+            EXPECT_EQ((frmBattCalc().*box)->text().toStdString(), number);
+            frmBattCalc().Unload();
+            EXPECT_NE(fileBytes().find(line), std::string::npos) << fileBytes();
+        }
+    }
+}
+
+// A file written on another system may hold bytes that are not UTF-8: the box shows each byte as one
+// character, and the value goes back as it came while the user leaves it; changed, it is a typed text.
+TEST_F(Planner, ACustomValueThatIsNotUtf8GoesBackByteForByteUntilChanged) {
+    putFile("Custom=12 \xB7 Ah\r\n");
+    EXPECT_EQ(frmBattCalc().txtAmpHours->text(), QString::fromLatin1("12 \xB7 Ah"));
+    WriteConfigFile();
+    EXPECT_NE(fileBytes().find("\r\nCustom=12 \xB7 Ah\r\n"), std::string::npos) << fileBytes();
+    EXPECT_EQ(frmBattCalc().txtAmpHours->text(), QString::fromLatin1("12 \xB7 Ah"));
+    frmBattCalc().Unload();
+    EXPECT_NE(fileBytes().find("\r\nCustom=12 \xB7 Ah\r\n"), std::string::npos) << fileBytes();
+
+    frmBattCalc().txtAmpHours->setText(QString::fromLatin1("14 \xB7 Ah"));
+    frmBattCalc().Unload();
+    EXPECT_NE(fileBytes().find("\r\nCustom=14 \xC2\xB7 Ah\r\n"), std::string::npos) << fileBytes();
+}
+
 TEST_F(Planner, TheEndOfARunWithoutAFileCreatesItInTheFullForm) {
     WriteConfigFile();
     EXPECT_EQ(fileBytes(), joined(kLinkLines + kDefaultPlannerLines));
