@@ -45,6 +45,10 @@ QString withLineBreaks(QString text);
 // The width a line of text needs for Qt's line breaking to keep it whole: its advance and the overhang of its
 // last glyph (an "f", a "T" or a "/" reaches past its advance in many fonts).
 qreal LineWidth(const QFontMetricsF& metrics, const QString& line);
+// How a file's path shows in a line `room` pixels wide, in labels and boxes alike: whole where it fits, else
+// broken only after a "/", each line as long as the room allows. A part between two "/" that is wider than
+// the room stays whole.
+QString PathLines(const QString& path, const QFontMetricsF& metrics, qreal room);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
 // a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it

@@ -1,8 +1,8 @@
 #include "platform/qt_dialogs.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -41,22 +41,48 @@ class CaptionedBox : public QMessageBox {
     }
 };
 
+// The widest the column of a box's text can be with the box whole on the screen: what stands beside the
+// column (the icon, the margins) is what the grid needs beyond a column far wider than any text.
+qreal RoomForText(const QMessageBox& box, QGridLayout& grid, int column) {
+    constexpr int kWideColumn = 100000;
+    grid.setColumnMinimumWidth(column, kWideColumn);
+    grid.invalidate();
+    const int beside = grid.totalMinimumSize().width() - kWideColumn;
+    return WidestOnScreen(box) - beside;
+}
+
+// The widest of a text's lines as Qt's line breaking measures them.
+qreal WidestLine(const QFontMetricsF& metrics, const QString& lines) {
+    qreal widest = 0;
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        widest = std::max(widest, LineWidth(metrics, line));
+    return widest;
+}
+
 }  // namespace
 
-void KeepPathLinesWhole(QMessageBox& box) {
+void setBoxText(QMessageBox& box, const ShownText& text) {
+    QStringList lines = withLineBreaks(fromShown(text)).split(QLatin1Char('\n'));
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!label || !grid) return;  // not the layout Qt 6 gives its boxes
-    // The label lays its lines out at fractions of a pixel: a width rounded down would break the path.
-    const QFontMetricsF metrics(label->font());
-    qreal widest = 0;
-    for (const QString& line : box.text().split(QLatin1Char('\n')))
-        if (QDir::isAbsolutePath(line)) widest = std::max(widest, LineWidth(metrics, line));
-    // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
-    // sizes itself from its layout's minimum whenever it is shown or laid out again.
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
-    grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
+    if (label && grid) {  // else not the layout Qt 6 gives its boxes
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+        const qreal room = RoomForText(box, *grid, column);
+        // The label lays its lines out at fractions of a pixel: a width rounded down would break a path.
+        const QFontMetricsF metrics(label->font());
+        qreal widest = 0;
+        for (QString& line : lines) {
+            if (std::find(text.paths().begin(), text.paths().end(), line.toStdString()) == text.paths().end())
+                continue;
+            line = PathLines(line, metrics, room);
+            widest = std::max(widest, WidestLine(metrics, line));
+        }
+        // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
+        // sizes itself from its layout's minimum whenever it is shown or laid out again.
+        grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
+    }
+    box.setText(lines.join(QLatin1Char('\n')));
 }
 
 void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const std::string& title) {
@@ -64,8 +90,7 @@ void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const s
     box.setWindowTitle(fromBytes(title));
     // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(withLineBreaks(fromShown(text)));
-    KeepPathLinesWhole(box);
+    setBoxText(box, text);
     switch (msgButtons(style)) {
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
 
 #include "box_lines.h"
+#include "platform/controls.h"
 #include "platform/form.h"
+#include "window_place.h"
 
 namespace {
 
@@ -101,25 +106,44 @@ TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
     for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after).utf8(), c.text);
 }
 
-// A real box naming `path`: whether its path line shows as `shown`, without a line broken.
-void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
-    SCOPED_TRACE(path);
+// A real box naming `path`, as it is shown.
+struct ShownBox {
+    std::string text;
+    bool noLineBroken = false;
+    int width = 0;
+    int widest = 0;  // the widest it may be and stand whole on the screen
+    QFont font;
+    int textWidth = 0;  // the width its label lays the text out in
+};
+
+ShownBox ShowBoxNaming(const std::string& path) {
     const platform::ShownText text =
         platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
-    QString boxText;
-    bool whole = false;
+    ShownBox shown;
     whenShown([&](QMessageBox& box) {
-        boxText = box.text();
-        whole = testing_support::NoLineBroken(box);
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = {box.text().toStdString(),
+                 testing_support::NoLineBroken(box),
+                 box.width(),
+                 platform::WidestOnScreen(box),
+                 label->font(),
+                 label->contentsRect().width()};
         box.accept();
     });
     QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
-    EXPECT_EQ(boxText.toStdString(),
-              "Unable to create the capture file\n" + shown + "\nThe capture stays off.");
-    EXPECT_TRUE(whole);
+    return shown;
 }
 
-// Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too.
+// A real box naming `path`: whether its path line shows as `shown`, without a line broken.
+void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
+    SCOPED_TRACE(path);
+    const ShownBox box = ShowBoxNaming(path);
+    EXPECT_EQ(box.text, "Unable to create the capture file\n" + shown + "\nThe capture stays off.");
+    EXPECT_TRUE(box.noLineBroken);
+}
+
+// Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too,
+// and so does a relative path, as the file dialog gives it in a folder whose name is not UTF-8.
 // A path shows as the file system names it, whatever its letters (UTF-8 read byte by byte would show other
 // letters, and control characters that break the line).
 TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
@@ -130,8 +154,36 @@ TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
              "/home/field engineer/måling/Ålesund 2024/stasjon 12 nord/logg 17. mai.log",
              "/home/field engineer/Überwachung/Hafenstraße 12/Messung vom 17. Mai.log",
              "/home/field engineer/surveys/測量/第12観測点 北側/記録 2024年5月17日 データロガー.log",
+             "./name",
+             "./survey-2024-05-17.station-12-north.datalogger-download.north-basin-mooring-3.log",
+             "../survey.2024-05/station-12.north/datalogger-download.2024-05-17.north-basin.log",
          })
         ExpectPathShownWhole(path, path);
+}
+
+// A path wider than the screen: the box stays on the screen and breaks the path only after a "/", each line
+// as long as the box allows, and nowhere else (Qt would break it after a hyphen).
+TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
+    const std::string deep = testing_support::DeepPath(260);
+    for (const std::string& path : {deep, "./" + deep.substr(1)}) {
+        SCOPED_TRACE(path);
+        const ShownBox box = ShowBoxNaming(path);
+        EXPECT_LE(box.width, box.widest);
+        EXPECT_TRUE(box.noLineBroken);
+        const QStringList lines = QString::fromStdString(box.text).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 3);
+        EXPECT_EQ(lines.front(), "Unable to create the capture file");
+        EXPECT_EQ(lines.back(), "The capture stays off.");
+        const QStringList pathLines = lines.mid(1, lines.size() - 2);
+        EXPECT_EQ(pathLines.join(QString()).toStdString(), path);
+        const QFontMetricsF metrics(box.font);
+        for (qsizetype i = 0; i + 1 < pathLines.size(); ++i) {
+            EXPECT_TRUE(pathLines[i].endsWith(QLatin1Char('/'))) << pathLines[i].toStdString();
+            const QString nextPart = pathLines[i + 1].section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
+            EXPECT_GT(platform::LineWidth(metrics, pathLines[i] + nextPart), box.textWidth)
+                << "room left after " << pathLines[i].toStdString();
+        }
+    }
 }
 
 // Qt's line breaking counts the overhang of a line's last glyph, which reaches past its advance for many
@@ -151,10 +203,13 @@ TEST(QtDialogs, APathEndingInAGlyphThatOverhangsIsNeverBroken) {
         ExpectPathShownWhole(path, path);
 }
 
-// A file system allows CR and LF in a name: each shows as its picture, never as a line break.
+// A file system allows in a name every character that Qt lays out as a line break: each shows as a sign.
 TEST(QtDialogs, ALineEndInANameShowsAsACharacter) {
     ExpectPathShownWhole("/data/north\r\nbasin/log\rfile\n.log",
                          "/data/north\u240D\u240Abasin/log\u240Dfile\u240A.log");
+    ExpectPathShownWhole("/data/north\u2028basin/log\u2029file.log",
+                         "/data/north\u2424basin/log\u00B6file.log");
+    ExpectPathShownWhole("./north\u2028basin.log", "./north\u2424basin.log");
 }
 
 // Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them.
@@ -174,17 +229,18 @@ TEST(QtDialogs, ABoxWithoutAPathKeepsItsSize) {
     EXPECT_FALSE(testing_support::NoLineBroken(ours));
 }
 
-// Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box stays as it is.
+// Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box shows its text as
+// Qt lays it out.
 TEST(QtDialogs, ABoxQtLaysOutOtherwiseIsLeftAsItIs) {
+    const platform::ShownText text = platform::TextWithPath("The file", "./a-path");
     QMessageBox renamedLabel;
-    renamedLabel.setText("/a/path");
     renamedLabel.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->setObjectName("label");
-    platform::KeepPathLinesWhole(renamedLabel);
+    platform::setBoxText(renamedLabel, text);
     QMessageBox noGrid;
-    noGrid.setText("/a/path");
     delete noGrid.layout();
     noGrid.setLayout(new QVBoxLayout);
-    platform::KeepPathLinesWhole(noGrid);
+    platform::setBoxText(noGrid, text);
+    for (const QMessageBox* box : {&renamedLabel, &noGrid}) EXPECT_EQ(box->text(), "The file\n./a-path");
 }
 
 TEST(QtDialogs, BoxReturnsThePressedButton) {
