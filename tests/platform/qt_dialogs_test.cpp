@@ -165,7 +165,9 @@ TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
 // as long as the box allows, and nowhere else (Qt would break it after a hyphen).
 TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
     const std::string deep = testing_support::DeepPath(260);
-    for (const std::string& path : {deep, "./" + deep.substr(1)}) {
+    std::string shortParts = "./field-engineer";
+    for (int day = 1; shortParts.size() < 260; ++day) shortParts += "/day-" + std::to_string(day);
+    for (const std::string& path : {deep, "./" + deep.substr(1), shortParts}) {
         SCOPED_TRACE(path);
         const ShownBox box = ShowBoxNaming(path);
         EXPECT_LE(box.width, box.widest);
@@ -177,10 +179,11 @@ TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
         const QStringList pathLines = lines.mid(1, lines.size() - 2);
         EXPECT_EQ(pathLines.join(QString()).toStdString(), path);
         const QFontMetricsF metrics(box.font);
+        const int room = box.textWidth + (box.widest - box.width);  // the text's width in the widest box
         for (qsizetype i = 0; i + 1 < pathLines.size(); ++i) {
             EXPECT_TRUE(pathLines[i].endsWith(QLatin1Char('/'))) << pathLines[i].toStdString();
             const QString nextPart = pathLines[i + 1].section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
-            EXPECT_GT(platform::LineWidth(metrics, pathLines[i] + nextPart), box.textWidth)
+            EXPECT_GT(platform::LineWidth(metrics, pathLines[i] + nextPart), room)
                 << "room left after " << pathLines[i].toStdString();
         }
     }
@@ -212,21 +215,32 @@ TEST(QtDialogs, ALineEndInANameShowsAsACharacter) {
     ExpectPathShownWhole("./north\u2028basin.log", "./north\u2424basin.log");
 }
 
-// Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them.
+// Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them; a line that only
+// looks like a path (a modem's reply) is text too.
 TEST(QtDialogs, ABoxWithoutAPathKeepsItsSize) {
-    const std::string text(
-        "The size of this file is 20000 bytes. Handshaking is required to send a file of this size. "
-        "Select PC Communications under Configuration in the dropdown menu and select the proper form of "
-        "handshaking.");
-    QMessageBox ours;
-    platform::setUpMessageBox(ours, text, platform::vbExclamation, "Error");
-    QMessageBox qts(QMessageBox::Warning, "Error", QString::fromStdString(text), QMessageBox::Ok);
-    qts.setTextFormat(Qt::PlainText);
-    qts.setText(QString::fromStdString(text));
-    ours.show();
-    qts.show();
-    EXPECT_EQ(ours.size(), qts.size());
-    EXPECT_FALSE(testing_support::NoLineBroken(ours));
+    for (const char* text : {
+             "The size of this file is 20000 bytes. Handshaking is required to send a file of this size. "
+             "Select PC Communications under Configuration in the dropdown menu and select the proper form "
+             "of "
+             "handshaking.",
+             "Remote "
+             "reply:\r\n/S7-out-of-range/time-out-register-value-outside-the-range-it-may-hold/the-wait-"
+             "uses-the-nearest-end/",
+             "Remote "
+             "reply:\r\n./S7-out-of-range/time-out-register-value-outside-the-range-it-may-hold/the-wait-"
+             "uses-the-nearest-end/",
+         }) {
+        SCOPED_TRACE(text);
+        QMessageBox ours;
+        platform::setUpMessageBox(ours, text, platform::vbExclamation, "Error");
+        QMessageBox qts(QMessageBox::Warning, "Error", QString(), QMessageBox::Ok);
+        qts.setTextFormat(Qt::PlainText);
+        qts.setText(platform::withLineBreaks(QString::fromStdString(text)));
+        ours.show();
+        qts.show();
+        EXPECT_EQ(ours.size(), qts.size());
+        EXPECT_FALSE(testing_support::NoLineBroken(ours));
+    }
 }
 
 // Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box shows its text as
