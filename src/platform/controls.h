@@ -69,9 +69,9 @@ class Label : public QLabel {
     QRgb backColor() const { return back_; }
     void setBordered(bool bordered);
     bool bordered() const { return bordered_; }
-    // A label that shows a file's path keeps it on one line wherever the screen can hold the label's window
-    // that wide, and otherwise breaks it after a "/", only where a longer line would make the window wider
-    // than the screen. Applies to the captions set from then on.
+    // A label that shows a file's path lays it out by the rule of paths (PathLines) in the room its window
+    // has on the screen: whole on one line where the screen can hold the window that wide, else broken only
+    // after a "/". Applies to the captions set from then on.
     void setShowsPath(bool showsPath) { showsPath_ = showsPath; }
 
   private:

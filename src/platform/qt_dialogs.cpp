@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -41,14 +42,17 @@ class CaptionedBox : public QMessageBox {
     }
 };
 
-// The widest the column of a box's text can be with the box whole on the screen: what stands beside the
-// column (the icon, the margins) is what the grid needs beyond a column far wider than any text.
+// The widest the column of a box's text can be with the box whole on the screen, and no wider than Qt
+// shows it: what stands beside the column (the icon, the margins) is what the grid needs beyond a column far
+// wider than any text.
 qreal RoomForText(const QMessageBox& box, QGridLayout& grid, int column) {
     constexpr int kWideColumn = 100000;
     grid.setColumnMinimumWidth(column, kWideColumn);
     grid.invalidate();
     const int beside = grid.totalMinimumSize().width() - kWideColumn;
-    return WidestOnScreen(box) - beside;
+    const int widest =
+        std::min(WidestOnScreen(box), WidestBoxQtShows(box.screen()->availableGeometry().width()));
+    return widest - beside;
 }
 
 // The widest of a text's lines as Qt's line breaking measures them.
@@ -60,6 +64,12 @@ qreal WidestLine(const QFontMetricsF& metrics, const QString& lines) {
 }
 
 }  // namespace
+
+int WidestBoxQtShows(int screenWidth) {
+    constexpr int kSmallScreen = 1024, kBesideBox = 480, kWidestOnALargeScreen = 1000;
+    return screenWidth <= kSmallScreen ? screenWidth
+                                       : std::min(screenWidth - kBesideBox, kWidestOnALargeScreen);
+}
 
 void setBoxText(QMessageBox& box, const ShownText& text) {
     QStringList lines = withLineBreaks(fromShown(text)).split(QLatin1Char('\n'));

@@ -21,6 +21,9 @@ void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const s
 // and its last glyph. The other lines wrap as before, at the same width when no path is wider. Call it after
 // the icon is set (a new icon lays the box out afresh).
 void setBoxText(QMessageBox& box, const ShownText& text);
+// The widest Qt shows a message box on a screen `screenWidth` pixels wide, whatever its text asks for: a
+// text wider than that is broken anywhere, inside a path too.
+int WidestBoxQtShows(int screenWidth);
 // The answer a box gives for the button that closed it (none: its Esc meaning).
 int boxResult(QMessageBox::StandardButton pressed, int style);
 

@@ -18,7 +18,7 @@ class ShownText {
     // as a break: CR and LF as their pictures (U+240D, U+240A), U+2028 LINE SEPARATOR as the symbol for a
     // new line (U+2424), U+2029 PARAGRAPH SEPARATOR as the pilcrow (U+00B6).
     static ShownText Name(const std::string& utf8);
-    // A file's path: a name that a box shows by the rule of paths (LayOutPath) when it stands on a line of
+    // A file's path: a name that a box shows by the rule of paths (PathLines) when it stands on a line of
     // its own, relative ("./name") or absolute.
     static ShownText Path(const std::string& utf8);
 

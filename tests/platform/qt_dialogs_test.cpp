@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -111,7 +112,7 @@ struct ShownBox {
     std::string text;
     bool noLineBroken = false;
     int width = 0;
-    int widest = 0;  // the widest it may be and stand whole on the screen
+    int widest = 0;  // the widest it may be and stand whole on the screen, as Qt shows it
     QFont font;
     int textWidth = 0;  // the width its label lays the text out in
 };
@@ -125,7 +126,8 @@ ShownBox ShowBoxNaming(const std::string& path) {
         shown = {box.text().toStdString(),
                  testing_support::NoLineBroken(box),
                  box.width(),
-                 platform::WidestOnScreen(box),
+                 std::min(platform::WidestOnScreen(box),
+                          platform::WidestBoxQtShows(testing_support::FreeAreaOfScreen().width())),
                  label->font(),
                  label->contentsRect().width()};
         box.accept();
@@ -187,6 +189,20 @@ TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
                 << "room left after " << pathLines[i].toStdString();
         }
     }
+}
+
+// Qt shows a box as wide as a small screen, and on a larger one never wider than 1000 pixels, breaking a
+// wider text anywhere: a path is broken after a "/" within that width. On this screen, as on a real one.
+TEST(QtDialogs, TheWidestBoxQtShowsIsKnown) {
+    const struct {
+        int screen, widest;
+    } cases[] = {{800, 800}, {1024, 1024}, {1280, 800}, {1440, 960}, {1920, 1000}, {2560, 1000}};
+    for (const auto& c : cases) EXPECT_EQ(platform::WidestBoxQtShows(c.screen), c.widest) << c.screen;
+
+    QMessageBox box;
+    box.setText(QString(400, QLatin1Char('x')));
+    box.show();
+    EXPECT_EQ(box.width(), platform::WidestBoxQtShows(testing_support::FreeAreaOfScreen().width()));
 }
 
 // Qt's line breaking counts the overhang of a line's last glyph, which reaches past its advance for many
