@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -63,6 +65,19 @@ qreal WidestLine(const QFontMetricsF& metrics, const QString& lines) {
     return widest;
 }
 
+// Lays out each of `lines` that is one of `paths` by the rule of paths in `room`; gives the widest line of
+// the paths so laid out.
+qreal LayOutPaths(QStringList& lines, const std::vector<std::string>& paths, const QFontMetricsF& metrics,
+                  qreal room) {
+    qreal widest = 0;
+    for (QString& line : lines) {
+        if (std::find(paths.begin(), paths.end(), line.toStdString()) == paths.end()) continue;
+        line = PathLines(line, metrics, room);
+        widest = std::max(widest, WidestLine(metrics, line));
+    }
+    return widest;
+}
+
 }  // namespace
 
 int WidestBoxQtShows(int screenWidth) {
@@ -78,18 +93,11 @@ void setBoxText(QMessageBox& box, const ShownText& text) {
     if (label && grid) {  // else not the layout Qt 6 gives its boxes
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
-        const qreal room = RoomForText(box, *grid, column);
-        // The label lays its lines out at fractions of a pixel: a width rounded down would break a path.
-        const QFontMetricsF metrics(label->font());
-        qreal widest = 0;
-        for (QString& line : lines) {
-            if (std::find(text.paths().begin(), text.paths().end(), line.toStdString()) == text.paths().end())
-                continue;
-            line = PathLines(line, metrics, room);
-            widest = std::max(widest, WidestLine(metrics, line));
-        }
+        const qreal widest =
+            LayOutPaths(lines, text.paths(), QFontMetricsF(label->font()), RoomForText(box, *grid, column));
         // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
-        // sizes itself from its layout's minimum whenever it is shown or laid out again.
+        // sizes itself from its layout's minimum whenever it is shown or laid out again. The label lays its
+        // lines out at fractions of a pixel: a width rounded down would break a path.
         grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
     }
     box.setText(lines.join(QLatin1Char('\n')));
