@@ -118,6 +118,10 @@ struct ShownBox {
 };
 
 ShownBox ShowBoxNaming(const std::string& path) {
+    // The main window stands behind every box: a box not yet framed takes its frame to be that window's.
+    QWidget mainWindow;
+    mainWindow.show();
+    QApplication::processEvents();
     const platform::ShownText text =
         platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
     ShownBox shown;
@@ -189,6 +193,24 @@ TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
                 << "room left after " << pathLines[i].toStdString();
         }
     }
+}
+
+// A path as wide as the widest box holds stays whole on its line; a letter more and it breaks at its last
+// "/".
+TEST(QtDialogs, APathTheWidestBoxJustHoldsStaysWhole) {
+    const ShownBox widest = ShowBoxNaming(testing_support::DeepPath(260));
+    const int room = widest.textWidth + (widest.widest - widest.width);
+    const QFontMetricsF metrics(widest.font);
+    const std::string folder = "/home/field-engineer/";
+    std::string file = "station.log";
+    while (platform::LineWidth(metrics, QString::fromStdString(folder + "r" + file)) <= room)
+        file.insert(file.begin(), 'r');
+    ExpectPathShownWhole(folder + file, folder + file);
+    const ShownBox broken = ShowBoxNaming(folder + "r" + file);
+    EXPECT_EQ(broken.text,
+              "Unable to create the capture file\n" + folder + "\nr" + file + "\nThe capture stays off.");
+    EXPECT_TRUE(broken.noLineBroken);
+    EXPECT_LE(broken.width, broken.widest);
 }
 
 // Qt shows a box as wide as a small screen, and on a larger one never wider than 1000 pixels, breaking a
