@@ -71,7 +71,10 @@ qreal LayOutPaths(QStringList& lines, const std::vector<std::string>& paths, con
                   qreal room) {
     qreal widest = 0;
     for (QString& line : lines) {
-        if (std::find(paths.begin(), paths.end(), line.toStdString()) == paths.end()) continue;
+        // Compared as shown: a byte that is not UTF-8 shows as U+FFFD.
+        if (std::none_of(paths.begin(), paths.end(),
+                         [&line](const std::string& path) { return QString::fromStdString(path) == line; }))
+            continue;
         line = PathLines(line, metrics, room);
         widest = std::max(widest, WidestLine(metrics, line));
     }

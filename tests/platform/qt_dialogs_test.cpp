@@ -151,7 +151,8 @@ void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
 // Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too,
 // and so does a relative path, as the file dialog gives it in a folder whose name is not UTF-8.
 // A path shows as the file system names it, whatever its letters (UTF-8 read byte by byte would show other
-// letters, and control characters that break the line).
+// letters, and control characters that break the line); a byte that is not UTF-8 shows as U+FFFD, and the
+// line is still the path.
 TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
     for (const char* path : {
              "/home/field-engineer/survey.2024-05/station-12.north/datalogger-download.2024-05-17.log",
@@ -165,6 +166,10 @@ TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
              "../survey.2024-05/station-12.north/datalogger-download.2024-05-17.north-basin.log",
          })
         ExpectPathShownWhole(path, path);
+    ExpectPathShownWhole(
+        "./donn\xE9"
+        "es-2024-05-17.station-12-north.datalogger-download.north-basin-mooring.log",
+        "./donn\uFFFDes-2024-05-17.station-12-north.datalogger-download.north-basin-mooring.log");
 }
 
 // A path wider than the screen: the box stays on the screen and breaks the path only after a "/", each line
