@@ -55,10 +55,6 @@ qreal LineWidth(const QFontMetricsF& metrics, const QString& line) {
     return metrics.horizontalAdvance(line) + std::max<qreal>(0, -metrics.rightBearing(line.back()));
 }
 
-namespace {
-
-// `path` in lines no wider than `room`, each but the last ending in a "/"; a part between two "/" that is
-// wider than the room stays whole.
 QString PathLines(const QString& path, const QFontMetricsF& metrics, qreal room) {
     QStringList lines{QString()};
     for (qsizetype start = 0; start < path.size();) {
@@ -72,8 +68,6 @@ QString PathLines(const QString& path, const QFontMetricsF& metrics, qreal room)
     }
     return lines.join(QLatin1Char('\n'));
 }
-
-}  // namespace
 
 // --- Label
 

@@ -45,6 +45,10 @@ QString withLineBreaks(QString text);
 // The width a line of text needs for Qt's line breaking to keep it whole: its advance and the overhang of its
 // last glyph (an "f", a "T" or a "/" reaches past its advance in many fonts).
 qreal LineWidth(const QFontMetricsF& metrics, const QString& line);
+// How a file's path shows in a line `room` pixels wide, in labels and boxes alike: whole where it fits, else
+// broken only after a "/", each line as long as the room allows. A part between two "/" that is wider than
+// the room stays whole.
+QString PathLines(const QString& path, const QFontMetricsF& metrics, qreal room);
 
 // A label whose text colour the program sets and tests read back. A bordered label is a value box:
 // a fixed single border with its text centred. Its text shows as it was typed, never read as markup (it
@@ -65,9 +69,9 @@ class Label : public QLabel {
     QRgb backColor() const { return back_; }
     void setBordered(bool bordered);
     bool bordered() const { return bordered_; }
-    // A label that shows a file's path keeps it on one line wherever the screen can hold the label's window
-    // that wide, and otherwise breaks it after a "/", only where a longer line would make the window wider
-    // than the screen. Applies to the captions set from then on.
+    // A label that shows a file's path lays it out by the rule of paths (PathLines) in the room its window
+    // has on the screen: whole on one line where the screen can hold the window that wide, else broken only
+    // after a "/". Applies to the captions set from then on.
     void setShowsPath(bool showsPath) { showsPath_ = showsPath; }
 
   private:

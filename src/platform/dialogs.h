@@ -40,9 +40,10 @@ void setDialogs(Dialogs* d);
 
 // A message box; an empty title shows the program's title.
 int MsgBox(const ShownText& text, int style = vbOKOnly, const std::string& title = "");
-// A box's text naming a file: its path, absolute as the file dialog gives it, on a line of its own between
-// the text before and the text after it (none: the path ends the text). The box never breaks such a line,
-// and shows the path as the file system names it.
+// A box's text naming a file: its path, absolute or relative as the file dialog gives it, on a line of its
+// own between the text before and the text after it (none: the path ends the text). The box shows the path
+// as the file system names it, by the rule of paths: whole on one line where the screen holds the box that
+// wide, else broken only after a "/".
 ShownText TextWithPath(const std::string& before, const std::string& path, const std::string& after = "");
 
 // Which buttons a style offers, and the icon it shows.

@@ -1,10 +1,13 @@
 #include "platform/qt_dialogs.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -41,22 +44,66 @@ class CaptionedBox : public QMessageBox {
     }
 };
 
+// The widest the column of a box's text can be with the box whole on the screen, and no wider than Qt
+// shows it: what stands beside the column (the icon, the margins) is what the grid needs beyond a column far
+// wider than any text.
+qreal RoomForText(const QMessageBox& box, QGridLayout& grid, int column) {
+    constexpr int kWideColumn = 100000;
+    grid.setColumnMinimumWidth(column, kWideColumn);
+    grid.invalidate();
+    const int beside = grid.totalMinimumSize().width() - kWideColumn;
+    const int widest =
+        std::min(WidestOnScreen(box), WidestBoxQtShows(box.screen()->availableGeometry().width()));
+    return widest - beside;
+}
+
+// The widest of a text's lines as Qt's line breaking measures them.
+qreal WidestLine(const QFontMetricsF& metrics, const QString& lines) {
+    qreal widest = 0;
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        widest = std::max(widest, LineWidth(metrics, line));
+    return widest;
+}
+
+// Lays out each of `lines` that is one of `paths` by the rule of paths in `room`; gives the widest line of
+// the paths so laid out.
+qreal LayOutPaths(QStringList& lines, const std::vector<std::string>& paths, const QFontMetricsF& metrics,
+                  qreal room) {
+    qreal widest = 0;
+    for (QString& line : lines) {
+        // Compared as shown: a byte that is not UTF-8 shows as U+FFFD.
+        if (std::none_of(paths.begin(), paths.end(),
+                         [&line](const std::string& path) { return QString::fromStdString(path) == line; }))
+            continue;
+        line = PathLines(line, metrics, room);
+        widest = std::max(widest, WidestLine(metrics, line));
+    }
+    return widest;
+}
+
 }  // namespace
 
-void KeepPathLinesWhole(QMessageBox& box) {
+int WidestBoxQtShows(int screenWidth) {
+    constexpr int kSmallScreen = 1024, kBesideBox = 480, kWidestOnALargeScreen = 1000;
+    return screenWidth <= kSmallScreen ? screenWidth
+                                       : std::min(screenWidth - kBesideBox, kWidestOnALargeScreen);
+}
+
+void setBoxText(QMessageBox& box, const ShownText& text) {
+    QStringList lines = withLineBreaks(fromShown(text)).split(QLatin1Char('\n'));
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!label || !grid) return;  // not the layout Qt 6 gives its boxes
-    // The label lays its lines out at fractions of a pixel: a width rounded down would break the path.
-    const QFontMetricsF metrics(label->font());
-    qreal widest = 0;
-    for (const QString& line : box.text().split(QLatin1Char('\n')))
-        if (QDir::isAbsolutePath(line)) widest = std::max(widest, LineWidth(metrics, line));
-    // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
-    // sizes itself from its layout's minimum whenever it is shown or laid out again.
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
-    grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
+    if (label && grid) {  // else not the layout Qt 6 gives its boxes
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+        const qreal widest =
+            LayOutPaths(lines, text.paths(), QFontMetricsF(label->font()), RoomForText(box, *grid, column));
+        // The column's minimum adds to what its label needs, so a box without a path keeps its size; the box
+        // sizes itself from its layout's minimum whenever it is shown or laid out again. The label lays its
+        // lines out at fractions of a pixel: a width rounded down would break a path.
+        grid->setColumnMinimumWidth(column, static_cast<int>(std::ceil(widest)));
+    }
+    box.setText(lines.join(QLatin1Char('\n')));
 }
 
 void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const std::string& title) {
@@ -64,8 +111,7 @@ void setUpMessageBox(QMessageBox& box, const ShownText& text, int style, const s
     box.setWindowTitle(fromBytes(title));
     // Plain: modem texts hold angle brackets ("<EOP>") that must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(withLineBreaks(fromShown(text)));
-    KeepPathLinesWhole(box);
+    setBoxText(box, text);
     switch (msgButtons(style)) {
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

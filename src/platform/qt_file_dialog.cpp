@@ -67,10 +67,8 @@ std::optional<std::string> QtFileDialogs::showFileDialog(const FileDialogRequest
         // A typed name may point into a folder that is not there; the dialog itself lets it through.
         if ((request.flags & cdlOFNPathMustExist) == 0 || QFileInfo(chosen).dir().exists())
             return chosen.toStdString();
-        QMessageBox missing(QMessageBox::Warning, dialog.windowTitle(),
-                            QStringLiteral("The folder of this name does not exist:\n") + chosen,
-                            QMessageBox::Ok, &dialog);
-        KeepPathLinesWhole(missing);
+        QMessageBox missing(QMessageBox::Warning, dialog.windowTitle(), QString(), QMessageBox::Ok, &dialog);
+        setBoxText(missing, TextWithPath("The folder of this name does not exist:", chosen.toStdString()));
         missing.exec();
     }
 }

@@ -49,7 +49,7 @@ int MsgBox(const ShownText& text, int style, const std::string& title) {
 }
 
 ShownText TextWithPath(const std::string& before, const std::string& path, const std::string& after) {
-    ShownText text = before + "\r\n" + ShownText::Name(path);
+    ShownText text = before + "\r\n" + ShownText::Path(path);
     if (!after.empty()) text += "\r\n" + after;
     return text;
 }

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "box_lines.h"
+#include "platform/controls.h"
 #include "platform/form.h"
+#include "window_place.h"
 
 namespace {
 
@@ -101,27 +107,52 @@ TEST(QtDialogs, TextWithPathPutsThePathOnALineOfItsOwn) {
     for (const Case& c : cases) EXPECT_EQ(platform::TextWithPath(c.before, c.path, c.after).utf8(), c.text);
 }
 
-// A real box naming `path`: whether its path line shows as `shown`, without a line broken.
-void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
-    SCOPED_TRACE(path);
+// A real box naming `path`, as it is shown.
+struct ShownBox {
+    std::string text;
+    bool noLineBroken = false;
+    int width = 0;
+    int widest = 0;  // the widest it may be and stand whole on the screen, as Qt shows it
+    QFont font;
+    int textWidth = 0;  // the width its label lays the text out in
+};
+
+ShownBox ShowBoxNaming(const std::string& path) {
+    // The main window stands behind every box: a box not yet framed takes its frame to be that window's.
+    QWidget mainWindow;
+    mainWindow.show();
+    QApplication::processEvents();
     const platform::ShownText text =
         platform::TextWithPath("Unable to create the capture file", path, "The capture stays off.");
-    QString boxText;
-    bool whole = false;
+    ShownBox shown;
     whenShown([&](QMessageBox& box) {
-        boxText = box.text();
-        whole = testing_support::NoLineBroken(box);
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = {box.text().toStdString(),
+                 testing_support::NoLineBroken(box),
+                 box.width(),
+                 std::min(platform::WidestOnScreen(box),
+                          platform::WidestBoxQtShows(testing_support::FreeAreaOfScreen().width())),
+                 label->font(),
+                 label->contentsRect().width()};
         box.accept();
     });
     QtDialogs().messageBox(text, platform::vbExclamation, "Capture File");
-    EXPECT_EQ(boxText.toStdString(),
-              "Unable to create the capture file\n" + shown + "\nThe capture stays off.");
-    EXPECT_TRUE(whole);
+    return shown;
 }
 
-// Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too.
+// A real box naming `path`: whether its path line shows as `shown`, without a line broken.
+void ExpectPathShownWhole(const std::string& path, const std::string& shown) {
+    SCOPED_TRACE(path);
+    const ShownBox box = ShowBoxNaming(path);
+    EXPECT_EQ(box.text, "Unable to create the capture file\n" + shown + "\nThe capture stays off.");
+    EXPECT_TRUE(box.noLineBroken);
+}
+
+// Qt breaks a long line after a hyphen or a slash: a line that is a path stays whole, with a blank in it too,
+// and so does a relative path, as the file dialog gives it in a folder whose name is not UTF-8.
 // A path shows as the file system names it, whatever its letters (UTF-8 read byte by byte would show other
-// letters, and control characters that break the line).
+// letters, and control characters that break the line); a byte that is not UTF-8 shows as U+FFFD, and the
+// line is still the path.
 TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
     for (const char* path : {
              "/home/field-engineer/survey.2024-05/station-12.north/datalogger-download.2024-05-17.log",
@@ -130,8 +161,75 @@ TEST(QtDialogs, APathInABoxIsShownAsNamedAndNeverBroken) {
              "/home/field engineer/måling/Ålesund 2024/stasjon 12 nord/logg 17. mai.log",
              "/home/field engineer/Überwachung/Hafenstraße 12/Messung vom 17. Mai.log",
              "/home/field engineer/surveys/測量/第12観測点 北側/記録 2024年5月17日 データロガー.log",
+             "./name",
+             "./survey-2024-05-17.station-12-north.datalogger-download.north-basin-mooring-3.log",
+             "../survey.2024-05/station-12.north/datalogger-download.2024-05-17.north-basin.log",
          })
         ExpectPathShownWhole(path, path);
+    ExpectPathShownWhole(
+        "./donn\xE9"
+        "es-2024-05-17.station-12-north.datalogger-download.north-basin-mooring.log",
+        "./donn\uFFFDes-2024-05-17.station-12-north.datalogger-download.north-basin-mooring.log");
+}
+
+// A path wider than the screen: the box stays on the screen and breaks the path only after a "/", each line
+// as long as the box allows, and nowhere else (Qt would break it after a hyphen).
+TEST(QtDialogs, APathWiderThanTheScreenBreaksOnlyAfterASlash) {
+    const std::string deep = testing_support::DeepPath(260);
+    std::string shortParts = "./field-engineer";
+    for (int day = 1; shortParts.size() < 260; ++day) shortParts += "/day-" + std::to_string(day);
+    for (const std::string& path : {deep, "./" + deep.substr(1), shortParts}) {
+        SCOPED_TRACE(path);
+        const ShownBox box = ShowBoxNaming(path);
+        EXPECT_LE(box.width, box.widest);
+        EXPECT_TRUE(box.noLineBroken);
+        const QStringList lines = QString::fromStdString(box.text).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 3);
+        EXPECT_EQ(lines.front(), "Unable to create the capture file");
+        EXPECT_EQ(lines.back(), "The capture stays off.");
+        const QStringList pathLines = lines.mid(1, lines.size() - 2);
+        EXPECT_EQ(pathLines.join(QString()).toStdString(), path);
+        const QFontMetricsF metrics(box.font);
+        const int room = box.textWidth + (box.widest - box.width);  // the text's width in the widest box
+        for (qsizetype i = 0; i + 1 < pathLines.size(); ++i) {
+            EXPECT_TRUE(pathLines[i].endsWith(QLatin1Char('/'))) << pathLines[i].toStdString();
+            const QString nextPart = pathLines[i + 1].section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
+            EXPECT_GT(platform::LineWidth(metrics, pathLines[i] + nextPart), room)
+                << "room left after " << pathLines[i].toStdString();
+        }
+    }
+}
+
+// A path as wide as the widest box holds stays whole on its line; a letter more and it breaks at its last
+// "/".
+TEST(QtDialogs, APathTheWidestBoxJustHoldsStaysWhole) {
+    const ShownBox widest = ShowBoxNaming(testing_support::DeepPath(260));
+    const int room = widest.textWidth + (widest.widest - widest.width);
+    const QFontMetricsF metrics(widest.font);
+    const std::string folder = "/home/field-engineer/";
+    std::string file = "station.log";
+    while (platform::LineWidth(metrics, QString::fromStdString(folder + "r" + file)) <= room)
+        file.insert(file.begin(), 'r');
+    ExpectPathShownWhole(folder + file, folder + file);
+    const ShownBox broken = ShowBoxNaming(folder + "r" + file);
+    EXPECT_EQ(broken.text,
+              "Unable to create the capture file\n" + folder + "\nr" + file + "\nThe capture stays off.");
+    EXPECT_TRUE(broken.noLineBroken);
+    EXPECT_LE(broken.width, broken.widest);
+}
+
+// Qt shows a box as wide as a small screen, and on a larger one never wider than 1000 pixels, breaking a
+// wider text anywhere: a path is broken after a "/" within that width. On this screen, as on a real one.
+TEST(QtDialogs, TheWidestBoxQtShowsIsKnown) {
+    const struct {
+        int screen, widest;
+    } cases[] = {{800, 800}, {1024, 1024}, {1280, 800}, {1440, 960}, {1920, 1000}, {2560, 1000}};
+    for (const auto& c : cases) EXPECT_EQ(platform::WidestBoxQtShows(c.screen), c.widest) << c.screen;
+
+    QMessageBox box;
+    box.setText(QString(400, QLatin1Char('x')));
+    box.show();
+    EXPECT_EQ(box.width(), platform::WidestBoxQtShows(testing_support::FreeAreaOfScreen().width()));
 }
 
 // Qt's line breaking counts the overhang of a line's last glyph, which reaches past its advance for many
@@ -151,40 +249,55 @@ TEST(QtDialogs, APathEndingInAGlyphThatOverhangsIsNeverBroken) {
         ExpectPathShownWhole(path, path);
 }
 
-// A file system allows CR and LF in a name: each shows as its picture, never as a line break.
+// A file system allows in a name every character that Qt lays out as a line break: each shows as a sign.
 TEST(QtDialogs, ALineEndInANameShowsAsACharacter) {
     ExpectPathShownWhole("/data/north\r\nbasin/log\rfile\n.log",
                          "/data/north\u240D\u240Abasin/log\u240Dfile\u240A.log");
+    ExpectPathShownWhole("/data/north\u2028basin/log\u2029file.log",
+                         "/data/north\u2424basin/log\u00B6file.log");
+    ExpectPathShownWhole("./north\u2028basin.log", "./north\u2424basin.log");
 }
 
-// Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them.
+// Without a path, a box keeps the size Qt gives it, long lines wrapped as Qt wraps them; a line that only
+// looks like a path (a modem's reply) is text too.
 TEST(QtDialogs, ABoxWithoutAPathKeepsItsSize) {
-    const std::string text(
-        "The size of this file is 20000 bytes. Handshaking is required to send a file of this size. "
-        "Select PC Communications under Configuration in the dropdown menu and select the proper form of "
-        "handshaking.");
-    QMessageBox ours;
-    platform::setUpMessageBox(ours, text, platform::vbExclamation, "Error");
-    QMessageBox qts(QMessageBox::Warning, "Error", QString::fromStdString(text), QMessageBox::Ok);
-    qts.setTextFormat(Qt::PlainText);
-    qts.setText(QString::fromStdString(text));
-    ours.show();
-    qts.show();
-    EXPECT_EQ(ours.size(), qts.size());
-    EXPECT_FALSE(testing_support::NoLineBroken(ours));
+    for (const char* text : {
+             "The size of this file is 20000 bytes. Handshaking is required to send a file of this size. "
+             "Select PC Communications under Configuration in the dropdown menu and select the proper form "
+             "of "
+             "handshaking.",
+             "Remote "
+             "reply:\r\n/S7-out-of-range/time-out-register-value-outside-the-range-it-may-hold/the-wait-"
+             "uses-the-nearest-end/",
+             "Remote "
+             "reply:\r\n./S7-out-of-range/time-out-register-value-outside-the-range-it-may-hold/the-wait-"
+             "uses-the-nearest-end/",
+         }) {
+        SCOPED_TRACE(text);
+        QMessageBox ours;
+        platform::setUpMessageBox(ours, text, platform::vbExclamation, "Error");
+        QMessageBox qts(QMessageBox::Warning, "Error", QString(), QMessageBox::Ok);
+        qts.setTextFormat(Qt::PlainText);
+        qts.setText(platform::withLineBreaks(QString::fromStdString(text)));
+        ours.show();
+        qts.show();
+        EXPECT_EQ(ours.size(), qts.size());
+        EXPECT_FALSE(testing_support::NoLineBroken(ours));
+    }
 }
 
-// Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box stays as it is.
+// Without the label and the grid Qt 6 gives its boxes there is nothing to widen: the box shows its text as
+// Qt lays it out.
 TEST(QtDialogs, ABoxQtLaysOutOtherwiseIsLeftAsItIs) {
+    const platform::ShownText text = platform::TextWithPath("The file", "./a-path");
     QMessageBox renamedLabel;
-    renamedLabel.setText("/a/path");
     renamedLabel.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->setObjectName("label");
-    platform::KeepPathLinesWhole(renamedLabel);
+    platform::setBoxText(renamedLabel, text);
     QMessageBox noGrid;
-    noGrid.setText("/a/path");
     delete noGrid.layout();
     noGrid.setLayout(new QVBoxLayout);
-    platform::KeepPathLinesWhole(noGrid);
+    platform::setBoxText(noGrid, text);
+    for (const QMessageBox* box : {&renamedLabel, &noGrid}) EXPECT_EQ(box->text(), "The file\n./a-path");
 }
 
 TEST(QtDialogs, BoxReturnsThePressedButton) {

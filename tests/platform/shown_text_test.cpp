@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <string>
 
+#include "box_lines.h"
 #include "platform/controls.h"
+#include "platform/qt_dialogs.h"
 
 namespace {
 
@@ -56,6 +59,33 @@ TEST(ShownText, ALineEndInANameShowsAsItsPictureAndInBytesStaysALineEnd) {
     platform::Label label;
     label.setCaption("The file\r\n" + ShownText::Name("/data/a\r\nb\rc\n.log"));
     EXPECT_EQ(label.text(), QStringLiteral("The file\n") + pictured);
+}
+
+// A name holding any character that Qt might lay out as a line break (the controls, the line and paragraph
+// separators) stays on one line, in a label wrapped or not and in a box.
+TEST(ShownText, NoCharacterInANameBreaksItsLine) {
+    std::u32string breaks{U'\u2028', U'\u2029'};
+    for (char32_t c = 0; c < 0xA0; ++c)
+        if (c < 0x20 || c >= 0x7F) breaks += c;
+    const QString oneLine = QStringLiteral("x");
+    for (const char32_t c : breaks) {
+        const std::u32string name = U"/data/north" + std::u32string(1, c) + U"basin.log";
+        const ShownText shown = ShownText::Name(QString::fromStdU32String(name).toStdString());
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        for (const bool wrapped : {false, true}) {
+            platform::Label label, reference(oneLine);
+            label.setWordWrap(wrapped);
+            reference.setWordWrap(wrapped);
+            label.setCaption(shown);
+            constexpr int kRoomForAnyLine = 100000;
+            EXPECT_EQ(label.heightForWidth(kRoomForAnyLine), reference.heightForWidth(kRoomForAnyLine))
+                << wrapped;
+        }
+        QMessageBox box, referenceBox;
+        platform::setUpMessageBox(box, shown, 0, "t");
+        platform::setUpMessageBox(referenceBox, "x", 0, "t");
+        EXPECT_EQ(testing_support::LinesHeight(box), testing_support::LinesHeight(referenceBox));
+    }
 }
 
 // The label shows a name as named and a byte text byte by byte; the byte text reads back as it was set.

@@ -1,12 +1,14 @@
 // Paths with letters of any language, chosen in the file dialog for a download, a capture and a file to
-// send: each box and the "Sending File" window show the path as the file system names it, and the file
-// written or sent is the one chosen.
+// send: each box and the "Sending File" window show the path as the file system names it, a line or
+// paragraph separator in it as a sign, and the file written or sent is the one chosen.
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -36,6 +38,14 @@ class ShownNames : public TransferOnSim, public ::testing::WithParamInterface<Na
     // A file of the case's folder.
     static std::string inFolder(const std::string& file) { return path(GetParam().folder + ("/" + file)); }
     std::string lastBox() const { return dialogs.boxes().empty() ? "<no box>" : dialogs.boxes().back().text; }
+    // A path as the boxes and the window show it: a line separator as the symbol for a new line, a paragraph
+    // separator as the pilcrow.
+    static std::string shown(std::string path) {
+        for (const auto& [separator, sign] : {std::pair{"\u2028", "\u2424"}, std::pair{"\u2029", "\u00B6"}})
+            for (size_t at; (at = path.find(separator)) != std::string::npos;)
+                path.replace(at, std::string_view(separator).size(), sign);
+        return path;
+    }
     // The line of the last box that holds its path (the second, after the text before it).
     std::string pathLine() const {
         if (dialogs.boxes().empty()) return "<no box>";
@@ -58,14 +68,14 @@ TEST_P(ShownNames, TheDownloadWritesTheChosenFileAndItsBoxesShowItsName) {
     frmDLing().cmdAbort_Click();
     for (int second = 0; gDownloadActive && second < 600; ++second) run(1);
     ASSERT_FALSE(gDownloadActive);
-    EXPECT_EQ(pathLine(), file);
+    EXPECT_EQ(pathLine(), shown(file));
     EXPECT_EQ(fileBytes(file), binaryBytes(2000));
 
     const std::string nowhere = inFolder("absent/" + std::string(GetParam().file));
     main().mnuDataloggerDownload->trigger();
     fileDialogs.choose(nowhere);
     frmDLTime().Command1_Click();
-    EXPECT_EQ(pathLine(), nowhere);
+    EXPECT_EQ(pathLine(), shown(nowhere));
 }
 
 TEST_P(ShownNames, TheCaptureWritesTheChosenFileAndItsBoxShowsItsName) {
@@ -81,26 +91,26 @@ TEST_P(ShownNames, TheCaptureWritesTheChosenFileAndItsBoxShowsItsName) {
     const std::string nowhere = inFolder("absent/" + std::string(GetParam().file));
     fileDialogs.choose(nowhere);
     main().mnuTransferCapture->trigger();
-    EXPECT_EQ(pathLine(), nowhere);
+    EXPECT_EQ(pathLine(), shown(nowhere));
 }
 
 TEST_P(ShownNames, SendingAFileShowsItsNameAndSendsThatFile) {
     gBaudIndex[1] = 12;  // the local modem sends at 15360 bit/s: the transfer is short
     const std::string file = inFolder(GetParam().file);
     writeFile(file, binaryBytes(3000));
-    QString shown;
+    QString label;
     fileDialogs.answer([&](const platform::FileDialogRequest&) {
-        clock.after(0.5, [&] { shown = frmUpload().lblFile->text(); });
+        clock.after(0.5, [&] { label = frmUpload().lblFile->text(); });
         return std::optional<std::string>(file);
     });
     main().mnuTransferUpload_Click();
-    EXPECT_EQ(shown.toStdString(), file);
+    EXPECT_EQ(label.toStdString(), shown(file));
     EXPECT_EQ(unit().received, binaryBytes(3000));
 
     const std::string missing = inFolder("missing.bin");
     fileDialogs.choose(missing);
     main().mnuTransferUpload_Click();
-    EXPECT_EQ(pathLine(), missing);
+    EXPECT_EQ(pathLine(), shown(missing));
 }
 
 TEST_P(ShownNames, TheCapturesFileRefusedForTheDownloadShowsItsName) {
@@ -111,8 +121,8 @@ TEST_P(ShownNames, TheCapturesFileRefusedForTheDownloadShowsItsName) {
     main().mnuDataloggerDownload->trigger();
     fileDialogs.choose(file);
     frmDLTime().Command1_Click();
-    EXPECT_EQ(lastBox(),
-              "The file\r\n" + file + "\r\nis receiving the capture. Choose another file for the download.");
+    EXPECT_EQ(lastBox(), "The file\r\n" + shown(file) +
+                             "\r\nis receiving the capture. Choose another file for the download.");
     main().mnuTransferCapture->trigger();
 }
 
@@ -126,7 +136,7 @@ TEST_P(ShownNames, AFileCutShortWhileSentShowsItsName) {
         return std::optional<std::string>(file);
     });
     main().mnuTransferUpload_Click();
-    EXPECT_EQ(lastBox().rfind("The file\r\n" + file + "\r\ncould not be read to its end. ", 0), 0u)
+    EXPECT_EQ(lastBox().rfind("The file\r\n" + shown(file) + "\r\ncould not be read to its end. ", 0), 0u)
         << lastBox();
 }
 
@@ -137,7 +147,7 @@ TEST_P(ShownNames, AFileTooLargeToSendShowsItsName) {
     ASSERT_TRUE(QFile(QString::fromStdString(file)).resize(qint64{1} << 31));
     fileDialogs.choose(file);
     main().mnuTransferUpload_Click();
-    EXPECT_EQ(lastBox(), "The file\r\n" + file + "\r\nis too large to send: 2147483648 bytes.");
+    EXPECT_EQ(lastBox(), "The file\r\n" + shown(file) + "\r\nis too large to send: 2147483648 bytes.");
     EXPECT_EQ(unit().received, "");
 }
 
@@ -145,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ShownNames,
                          ::testing::Values(NameCase{"French", "données", "journal.log"},
                                            NameCase{"Norwegian", "måling", "Ålesund.log"},
                                            NameCase{"German", "Überwachung", "straße.log"},
-                                           NameCase{"Chinese", "測量", "記録.log"}),
+                                           NameCase{"Chinese", "測量", "記録.log"},
+                                           NameCase{"Separators", "north\u2028basin", "log\u2029file.log"}),
                          testing_support::CaseName{});
 
 }  // namespace
