@@ -16,15 +16,18 @@ inline QRect FreeAreaOfScreen() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// The window, frame and all, in the middle of the screen's free area; halving an odd width or height leaves
+// The window's frame in the middle of the screen's free area; halving an odd width or height leaves
 // a pixel to one side.
-inline void ExpectCentredOnScreen(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
+inline void ExpectCentredOnScreen(const QRect& frame) {
     const QRect area = FreeAreaOfScreen();
     EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1)
         << "frame from x " << frame.left() << " to " << frame.right();
     EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1)
         << "frame from y " << frame.top() << " to " << frame.bottom();
+}
+
+inline void ExpectCentredOnScreen(const QWidget& window) {
+    ExpectCentredOnScreen(window.frameGeometry());
 }
 
 // A path of `length` characters (at least 10), as deep as a field engineer's folders go.
