@@ -30,6 +30,14 @@ inline void ExpectCentredOnScreen(const QWidget& window) {
     ExpectCentredOnScreen(window.frameGeometry());
 }
 
+// Shown, the window stands where the window system put it: no code of the program set its place (the
+// dialog's own placement of a window nobody placed leaves it unset), so a window manager places it by its own
+// rules.
+inline void ExpectPlacedByTheSystem(const QWidget& window) {
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "placed by the program";
+}
+
 // A path of `length` characters (at least 10), as deep as a field engineer's folders go.
 inline std::string DeepPath(size_t length) {
     std::string path = "/home/field-engineer/surveys";
