@@ -30,12 +30,7 @@ namespace {
 using testing_support::DeepPath;
 using testing_support::ExpectCentredOnScreen;
 using testing_support::FreeAreaOfScreen;
-
-// The user drags the window's frame there: the window system moves it, the program does not.
-void MoveAsTheUser(QWidget& window, QPoint frameAt) {
-    window.windowHandle()->setFramePosition(frameAt);
-    QApplication::processEvents();
-}
+using testing_support::MoveAsTheUser;
 
 // A window with a line of text, laid out at the size its contents need, as the program's windows are.
 class PlacedForm : public ::testing::Test {

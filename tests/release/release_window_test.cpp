@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPoint>
-#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -649,8 +648,7 @@ TEST_F(BurnWire, TheWindowMovedAsideStaysThereForTheWait) {
     FrmRelease& w = frmRelease();
     QApplication::processEvents();
     const QPoint aside = testing_support::FreeAreaOfScreen().topLeft() + QPoint(40, 30);
-    w.windowHandle()->setFramePosition(aside);  // dragged by its title bar
-    QApplication::processEvents();
+    testing_support::MoveAsTheUser(w, aside);
     const QPoint centre = w.frameGeometry().center();
     QPoint atTheWait;
     dialogs.expectModal("frmRelease", [&](Form& f) {

@@ -2,10 +2,13 @@
 // Where a shown window stands on the screen, and paths of any length to show in it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -28,6 +31,13 @@ inline void ExpectCentredOnScreen(const QRect& frame) {
 
 inline void ExpectCentredOnScreen(const QWidget& window) {
     ExpectCentredOnScreen(window.frameGeometry());
+}
+
+// The user drags the shown window's frame there by its title bar: the window system moves it, the program
+// does not.
+inline void MoveAsTheUser(QWidget& window, QPoint frameAt) {
+    window.windowHandle()->setFramePosition(frameAt);
+    QCoreApplication::processEvents();
 }
 
 // Shown, the window stands where the window system put it: no code of the program set its place (the

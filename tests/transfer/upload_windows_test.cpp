@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QProgressBar>
 #include <QStringList>
-#include <QWindow>
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,8 +146,7 @@ TEST_F(UploadWindows, DownloadTimeOpensAgainWhereTheUserLeftIt) {
             else
                 EXPECT_LE((time.frameGeometry().center() - *centre).manhattanLength(), 2);
             if (moved) {
-                time.windowHandle()->setFramePosition(aside);  // dragged by its title bar
-                QApplication::processEvents();
+                testing_support::MoveAsTheUser(time, aside);
                 centre = time.frameGeometry().center();
             }
             time.Hide();
