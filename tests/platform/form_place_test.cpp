@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,7 +59,7 @@ TEST_F(PlacedForm, IsCentredAtEachLoadingAtItsSizeThen) {
     ExpectCentredOnScreen(form);
     for (const char* text : {kLonger, kLonger, "x", "Two\nlines"}) {
         SCOPED_TRACE(text);
-        form.move(FreeAreaOfScreen().topLeft());  // where the user left it
+        MoveAsTheUser(form, FreeAreaOfScreen().topLeft());
         ASSERT_TRUE(form.Unload());
         form.load();
         line->setText(QString::fromLatin1(text));
