@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMargins>
@@ -15,6 +16,8 @@
 #include <QSpacerItem>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/dialogs.h"
 
@@ -53,15 +56,26 @@ QRect FreeAreaOfScreen() {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+FrameReader& frameReader() {
+    static FrameReader reader;
+    return reader;
+}
+
+// The frame the window manager has drawn around `window` itself, none yet.
+QMargins OwnFrame(const QWidget& window) {
+    const QWindow* own = window.windowHandle();
+    if (!own) return {};
+    return frameReader() ? frameReader()(*own) : own->frameMargins();
+}
+
 // The frame the window manager draws around `window`: its own once it has had one, before that the frame of
 // another window of the program, which the same window manager draws alike.
 QMargins FrameOf(const QWidget& window) {
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
-    if (const QWindow* own = window.windowHandle(); own && !own->frameMargins().isNull())
-        return own->frameMargins();
+    if (const QMargins own = OwnFrame(window); !own.isNull()) return own;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        const QWindow* shown = other != &window && other->isVisible() ? other->windowHandle() : nullptr;
-        if (shown && !shown->frameMargins().isNull()) return shown->frameMargins();
+        const QMargins frame = other != &window && other->isVisible() ? OwnFrame(*other) : QMargins();
+        if (!frame.isNull()) return frame;
     }
     return {};
 }
@@ -94,18 +108,24 @@ void CentreOnScreen(QWidget& window) {
                                                  (area.height() - outer.height()) / 2));
 }
 
-// The window's size has changed from `before` while shown: it keeps the place it had. Left in the middle of
-// the screen, it is centred again; moved by the user, it grows or shrinks around its own centre, so it does
-// not jump away from where the user put it.
-void KeepPlaceAfterResize(QWidget& window, QSize before) {
-    const QRect now = OuterGeometry(window);
-    const QSize outerBefore = before.grownBy(FrameOf(window));
-    const QPoint shift((now.width() - outerBefore.width()) / 2, (now.height() - outerBefore.height()) / 2);
-    const QPoint centreBefore = now.topLeft() + QPoint(outerBefore.width() / 2, outerBefore.height() / 2);
+// The window's frame stood at `before`, and the window may have another size now: it keeps the place it had.
+// Left in the middle of the screen, it is centred again; moved by the user, it grows or shrinks around its
+// own centre, so it does not jump away from where the user put it.
+void KeepPlace(QWidget& window, QRect before) {
+    const QSize now = window.size().grownBy(FrameOf(window));
+    const QPoint shift((now.width() - before.width()) / 2, (now.height() - before.height()) / 2);
+    const QPoint centreBefore = before.topLeft() + QPoint(before.width() / 2, before.height() / 2);
     if ((centreBefore - FreeAreaOfScreen().center()).manhattanLength() <= kCentredSlack)
         CentreOnScreen(window);
     else
-        PlaceFrameAt(window, now.topLeft() - shift);
+        PlaceFrameAt(window, before.topLeft() - shift);
+}
+
+// The inside of the window has gone further from `from` than the window manager shifts it when it frames it.
+bool MovedFrom(const QWidget& window, QPoint from) {
+    const QMargins frame = FrameOf(window);
+    const QPoint by = window.geometry().topLeft() - from;
+    return std::abs(by.x()) > frame.left() + frame.right() || std::abs(by.y()) > frame.top() + frame.bottom();
 }
 
 // The events after which a shown window's contents or caption may have given it another size.
@@ -154,6 +174,7 @@ Form::~Form() = default;
 
 void Form::load() {
     loaded_ = true;
+    shownSinceLoad_ = false;
     Form_Load();
 }
 
@@ -211,6 +232,26 @@ void Form::centre() {
     shownSize_ = size();
 }
 
+// Centred at the first showing after its loading; afterwards, shown again, it stays where it stood.
+void Form::placeAtShowing(bool placedByItsCode) {
+    if (std::exchange(shownSinceLoad_, true)) {
+        if (!placedByItsCode) KeepPlace(*this, hiddenFrame_);
+    } else if (centredOnScreen_) {
+        centre();
+        // Centred before the window manager has framed it, it stands off the middle by what the frame adds:
+        // it is centred again once the frame is known (at its next event, when it already is).
+        centreWhenFramed_ = true;
+        centredAt_ = geometry().topLeft();
+    }
+    shownSize_ = size();
+}
+
+void Form::centreOnceFramed() {
+    if (!centreWhenFramed_ || OwnFrame(*this).isNull()) return;
+    centreWhenFramed_ = false;
+    if (!MovedFrom(*this, centredAt_)) centre();
+}
+
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     KeepWideForCaption(*this, *event);
@@ -218,18 +259,20 @@ bool Form::event(QEvent* event) {
     // its place, centred again when it stood centred. A window the user can resize stays where it stands.
     if (centredOnScreen_ && isVisible() && MayResize(*event) && size() != shownSize_ &&
         minimumSize() == maximumSize()) {
-        KeepPlaceAfterResize(*this, shownSize_);
+        KeepPlace(*this, QRect(OuterGeometry(*this).topLeft(), shownSize_.grownBy(FrameOf(*this))));
         shownSize_ = size();
     }
+    centreOnceFramed();
     return handled;
 }
 
 void Form::showEvent(QShowEvent* event) {
-    // A window placed by its own code keeps its centre; one nobody placed is centred by the dialog, at its
+    // A window placed by its own code keeps its centre; any other is placed below, or by the dialog, at its
     // new width.
-    WidenToCaption(*this, !centredOnScreen_ && testAttribute(Qt::WA_Moved));
+    const bool placedByItsCode = !centredOnScreen_ && testAttribute(Qt::WA_Moved);
+    WidenToCaption(*this, placedByItsCode);
     // A spontaneous showing restores a minimised window, which stays where it was.
-    if (centredOnScreen_ && !event->spontaneous()) centre();
+    if (!event->spontaneous()) placeAtShowing(placedByItsCode);
     // The dialog centres a window nobody placed over its owner, but every window opens where it would
     // without one: it takes its owner once it has been placed. Each showing sets the owner afresh, as a
     // change of flags may have given the window a new platform window.
@@ -237,6 +280,16 @@ void Form::showEvent(QShowEvent* event) {
     if (handle) handle->setTransientParent(nullptr);
     QDialog::showEvent(event);
     if (handle) handle->setTransientParent(OwnerFor(*this));
+    // Placed by nobody, as the dialog leaves a window it placed itself: its own code may place it at its
+    // next showing, and otherwise it keeps its place then.
+    if (!centredOnScreen_) setAttribute(Qt::WA_Moved, false);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    // Hidden, a window may lose its frame, and Qt its place: where the frame stood is kept for its next
+    // showing.
+    hiddenFrame_ = OuterGeometry(*this);
+    QDialog::hideEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -318,6 +371,10 @@ void DisableCloseButton(Form& form, bool flag) {
     if (!form.windowFlags().testFlag(Qt::WindowTitleHint))
         ApplyWindowFlags(form, form.windowFlags() | Qt::WindowTitleHint);
     form.setCloseBoxEnabled(!flag);
+}
+
+void setFrameReader(FrameReader reader) {
+    frameReader() = std::move(reader);
 }
 
 FormRegistry& FormRegistry::instance() {

@@ -3,11 +3,16 @@
 // modal, hides, and unloads; its unload handlers may cancel. A window reached again after its unload
 // loads afresh with its design values.
 #include <QDialog>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QWindow;
 
 namespace platform {
 
@@ -45,10 +50,14 @@ class Form : public QDialog {
     // keeps them in front of it.
     void becomeMainWindow();
 
-    // A window centred on the screen (the default) stands in the middle of the screen's free area each time
-    // it is shown, at its size then. When its own contents change its fixed size while it is shown, it is
-    // centred again, or, once the user has moved it, keeps its own centre; either way it stays on the
-    // screen. Off, the window system places it, or the window's own code does.
+    // A window centred on the screen (the default) stands in the middle of the screen's free area, frame and
+    // all, at its first showing after each loading; one whose frame the window manager draws only after that
+    // showing is centred again once the frame is known, unless the user has moved it meanwhile. Off, the
+    // window system places it at that showing, or the window's own code does at each of its showings.
+    // Afterwards the window stays where it stands: when its own contents change its fixed size while it is
+    // shown (only a centred one), and when it is shown again without having been unloaded (a window its own
+    // code places excepted), it is centred again if it stood centred, else it keeps its own centre where the
+    // user left it; either way it stays on the screen.
     void setCentredOnScreen(bool centred) { centredOnScreen_ = centred; }
     bool centredOnScreen() const { return centredOnScreen_; }
 
@@ -60,21 +69,33 @@ class Form : public QDialog {
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend class FormRegistry;
+    void placeAtShowing(bool placedByItsCode);
     void centre();
+    void centreOnceFramed();
     std::string name_;
     bool centredOnScreen_ = true;
     QSize shownSize_;  // the size it had when it was last placed
+    bool shownSinceLoad_ = false;
+    QRect hiddenFrame_;  // where its frame stood when it was last hidden
+    bool centreWhenFramed_ = false;
+    QPoint centredAt_;  // where its inside stood when it was centred at its first showing
     bool loaded_ = false;
     bool modal_ = false;
     bool unloading_ = false;
     bool closeBoxEnabled_ = true;
 };
+
+// The frame the window manager has drawn around a window, none before it has framed it. An empty reader
+// (the default) asks the window system; tests stand in for a window manager with one of their own.
+using FrameReader = std::function<QMargins(const QWindow&)>;
+void setFrameReader(FrameReader reader);
 
 // The look of most of the program's windows: `caption`, a fixed single border without minimise or
 // maximise button, the Close box, and the bold 8.25-point font.

@@ -187,9 +187,9 @@ TEST_F(UnitWindowsTest, CommSetOnAMissingPortAsksAgainWithoutNesting) {
     EXPECT_EQ(gCommPort, 1);
 }
 
-// Opened from the register dialog again and again, after the user moved it, and at another size while
-// another operation holds the modem (a line says why the window's buttons are off), which may also begin and
-// end while the window is shown: centred each time, at its size then.
+// Opened from the register dialog again and again, after the user moved it and closed it, and at another
+// size while another operation holds the modem (a line says why the window's buttons are off), which may
+// also begin and end while the window is shown: centred each time, at its size then.
 TEST_F(UnitWindowsTest, BandAndSerialWindowsOpenCentredEachTime) {
     struct Row {
         const char* name;
@@ -220,9 +220,8 @@ TEST_F(UnitWindowsTest, BandAndSerialWindowsOpenCentredEachTime) {
             testing_support::ExpectCentredOnScreen(window);
             DropModemHold(&otherOperation);
             window.move(testing_support::FreeAreaOfScreen().topLeft());
-            window.Hide();
+            window.Unload(platform::vbFormControlMenu);
         }
-        row.open().Unload(platform::vbFormControlMenu);
     }
 }
 

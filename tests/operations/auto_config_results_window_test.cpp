@@ -1,5 +1,5 @@
 // The automatic configuration's results window as it is first shown: its caption, its labels' texts before
-// a run writes the values, its OK button and its frame.
+// a run writes the values, its OK button, its frame, and who places it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "case_name.h"
 #include "operations/frm_auto_con_res.h"
 #include "platform_fixture.h"
+#include "window_place.h"
 
 namespace operations_test {
 namespace {
@@ -46,6 +47,11 @@ TEST_F(ResultsWindow, CaptionHeadingButtonAndFrame) {
     EXPECT_EQ(w.Command1->text(), "OK");
     EXPECT_TRUE(w.isSizeGripEnabled());
     EXPECT_TRUE(w.closeBoxEnabled());
+}
+
+TEST_F(ResultsWindow, TheWindowSystemPlacesIt) {
+    frmAutoConRes().Show();
+    testing_support::ExpectPlacedByTheSystem(frmAutoConRes());
 }
 
 }  // namespace

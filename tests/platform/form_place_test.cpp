@@ -1,18 +1,27 @@
 // Where a window stands: one centred on the screen is in the middle of the screen's free area, frame and all,
-// each time it is shown and whenever its contents change its fixed size while it is shown; one larger than
-// that area keeps its title bar on it; one the user can resize, or one its own code places, stays where it
-// is. A label that shows a path breaks it only after a "/", and only where its window would not fit on the
-// screen otherwise.
+// at its first showing after each loading (once its frame is known, unless the user has moved it first) and
+// whenever its contents change its fixed size while it stands there; shown again without being unloaded, a
+// window keeps its place, whoever placed it first; one larger than that area keeps its title bar on it; one
+// the user can resize, or one its own code places, stays where it is. A label that shows a path breaks it
+// only after a "/", and only where its window would not fit on the screen otherwise.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMargins>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "case_name.h"
+#include "modal_session.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/qt_dialogs.h"
 #include "window_place.h"
 
 namespace {
@@ -20,6 +29,7 @@ namespace {
 using testing_support::DeepPath;
 using testing_support::ExpectCentredOnScreen;
 using testing_support::FreeAreaOfScreen;
+using testing_support::MoveAsTheUser;
 
 // A window with a line of text, laid out at the size its contents need, as the program's windows are.
 class PlacedForm : public ::testing::Test {
@@ -42,19 +52,96 @@ class PlacedForm : public ::testing::Test {
     platform::Label* line = nullptr;
 };
 
-TEST_F(PlacedForm, IsCentredEachTimeItIsShownAtItsSizeThen) {
+constexpr const char* kLonger = "A line far longer than the first one, so the window is wider";
+
+TEST_F(PlacedForm, IsCentredAtEachLoadingAtItsSizeThen) {
     show();
     ExpectCentredOnScreen(form);
-    for (const char* text :
-         {"A line far longer than the first one, so the window is wider",
-          "A line far longer than the first one, so the window is wider", "x", "Two\nlines"}) {
+    for (const char* text : {kLonger, kLonger, "x", "Two\nlines"}) {
         SCOPED_TRACE(text);
-        form.move(FreeAreaOfScreen().topLeft());  // where the user left it
-        form.hide();
+        MoveAsTheUser(form, FreeAreaOfScreen().topLeft());
+        ASSERT_TRUE(form.Unload());
+        form.load();
         line->setText(QString::fromLatin1(text));
         show();
         ExpectCentredOnScreen(form);
     }
+}
+
+// Shown again without being unloaded, a window stands where it stood when it was hidden, whether the program
+// centred it or the window system placed it at its first showing.
+enum class Stands { Centred, AroundItsCentre, AtTheScreensLeftEdge };
+
+struct ShownAgainCase {
+    const char* name;
+    std::optional<QPoint> movedTo;  // by the user, from the top left corner of the screen's free area
+    const char* textWhileHidden;    // nullptr: its size stays
+    Stands stands;
+    bool centred = true;
+};
+
+void PrintTo(const ShownAgainCase& c, std::ostream* os) {
+    *os << c.name << (c.centred ? " centred" : " placed by the system");
+}
+
+class ShownAgain : public PlacedForm, public ::testing::WithParamInterface<ShownAgainCase> {};
+
+TEST_P(ShownAgain, KeepsItsPlace) {
+    const ShownAgainCase& c = GetParam();
+    form.setCentredOnScreen(c.centred);
+    show();
+    const QRect area = FreeAreaOfScreen();
+    if (c.movedTo) MoveAsTheUser(form, area.topLeft() + *c.movedTo);
+    const QRect left = form.frameGeometry();
+    form.Hide();
+    if (c.textWhileHidden) line->setText(QString::fromLatin1(c.textWhileHidden));
+    show();
+    const QRect now = form.frameGeometry();
+    ASSERT_EQ(now.size() != left.size(), c.textWhileHidden != nullptr);
+    switch (c.stands) {
+        case Stands::Centred:
+            ExpectCentredOnScreen(form);
+            break;
+        case Stands::AroundItsCentre:
+            EXPECT_LE((now.center() - left.center()).manhattanLength(), 2);
+            break;
+        case Stands::AtTheScreensLeftEdge:
+            EXPECT_EQ(now.topLeft(), QPoint(area.left(), left.top()));
+            break;
+    }
+}
+
+std::vector<ShownAgainCase> ShownAgainCases(bool centred) {
+    std::vector<ShownAgainCase> cases = {
+        {"MovedAside", QPoint(150, 60), nullptr, Stands::AroundItsCentre},
+        {"MovedAsideThenWider", QPoint(150, 60), kLonger, Stands::AroundItsCentre},
+        {"MovedToTheLeftEdgeThenWider", QPoint(0, 60), kLonger, Stands::AtTheScreensLeftEdge},
+        {"LeftCentredThenWider", std::nullopt, kLonger, Stands::Centred},
+        {"LeftCentredThenTaller", std::nullopt, "Two\nlines", Stands::Centred}};
+    for (ShownAgainCase& c : cases) c.centred = centred;
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Centred, ShownAgain, ::testing::ValuesIn(ShownAgainCases(true)),
+                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(PlacedByTheSystem, ShownAgain, ::testing::ValuesIn(ShownAgainCases(false)),
+                         testing_support::CaseName());
+
+// The same in Qt's own modal run: shown modally again after it was hidden, it stays where the user left it.
+TEST_F(PlacedForm, ShownModallyAgainStaysWhereTheUserLeftIt) {
+    platform::QtDialogs qt;
+    platform::setDialogs(&qt);
+    show();
+    const QPoint put = FreeAreaOfScreen().topLeft() + QPoint(150, 60);
+    MoveAsTheUser(form, put);
+    form.Hide();
+    QPoint atModal;
+    testing_support::ModalSession session(
+        "frmTest", {{"look", [&] { atModal = form.pos(); }}, {"close", [&] { form.Hide(); }}});
+    form.ShowModal();
+    platform::setDialogs(nullptr);
+    EXPECT_EQ(session.lapses(), std::vector<std::string>{});
+    EXPECT_EQ(atModal, put);
 }
 
 TEST_F(PlacedForm, IsCentredAgainWhenItsContentsChangeItsSizeWhileShown) {
@@ -138,6 +225,68 @@ TEST_F(PlacedForm, PlacedByItsOwnCodeStaysThere) {
     line->setText(QStringLiteral("A line far longer than the first one, so the window is wider"));
     QApplication::processEvents();
     EXPECT_EQ(form.pos(), placed);
+
+    // Shown again, where its code puts it then.
+    form.Hide();
+    const QPoint placedAgain = placed + QPoint(100, 50);
+    form.move(placedAgain);
+    show();
+    EXPECT_EQ(form.pos(), placedAgain);
+}
+
+// Placed by the system at its first showing, it keeps the user's place at every later one, growing around its
+// centre.
+TEST_F(PlacedForm, PlacedByTheSystemKeepsTheUsersPlaceAtEveryShowing) {
+    form.setCentredOnScreen(false);
+    show();
+    for (const char* text : {"A line", "A line", kLonger}) {
+        SCOPED_TRACE(text);
+        MoveAsTheUser(form, form.frameGeometry().topLeft() - QPoint(60, 40));
+        const QPoint centre = form.frameGeometry().center();
+        form.Hide();
+        line->setText(QString::fromLatin1(text));
+        show();
+        EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 2);
+    }
+}
+
+// A window manager that frames a window only after its first showing, as one that reparents it does: a title
+// bar above, thinner edges elsewhere, unlike the offscreen platform's even frame.
+class FramedLate : public PlacedForm {
+  protected:
+    FramedLate() {
+        platform::setFrameReader([this](const QWindow& window) {
+            return framed && &window == form.windowHandle() ? kFrame : QMargins();
+        });
+    }
+    ~FramedLate() override { platform::setFrameReader({}); }
+
+    // The window manager has framed the window, and it is painted within its frame.
+    void frame() {
+        framed = true;
+        form.update();
+        QApplication::processEvents();
+    }
+
+    QRect frameNow() const { return form.geometry().marginsAdded(kFrame); }
+
+    static constexpr QMargins kFrame{1, 20, 1, 5};
+    bool framed = false;
+};
+
+TEST_F(FramedLate, IsCentredOnceItsFrameIsKnown) {
+    show();
+    frame();
+    ExpectCentredOnScreen(frameNow());
+}
+
+TEST_F(FramedLate, MovedByTheUserBeforeItsFrameIsKnownStaysThere) {
+    show();
+    const QPoint put = FreeAreaOfScreen().topLeft() + QPoint(150, 60);
+    MoveAsTheUser(form, put);
+    const QRect left = form.geometry();
+    frame();
+    EXPECT_EQ(form.geometry(), left);
 }
 
 class ResizableForm : public PlacedForm {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPoint>
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "release/frm_release.h"
 #include "release/frm_release_confirm.h"
 #include "shell/frm_main.h"
+#include "window_place.h"
 
 namespace {
 
@@ -636,6 +638,28 @@ TEST_F(BurnWire, MessageDuringTheWaitConfirmsAndCancelOpensTheRanger) {
     EXPECT_FALSE(gReleasePending);
     EXPECT_TRUE(gOnLine);
     EXPECT_EQ(sent("AT$N7,4711"), 1);
+}
+
+// The user moves the window aside to watch the terminal: the window shown again for the wait stands there.
+TEST_F(BurnWire, TheWindowMovedAsideStaysThereForTheWait) {
+    addressUnit(UnitType::BurnWire).burnAfter = -1;
+    skipConfirmation();
+    ShowReleaseDialog();
+    FrmRelease& w = frmRelease();
+    QApplication::processEvents();
+    const QPoint aside = testing_support::FreeAreaOfScreen().topLeft() + QPoint(40, 30);
+    testing_support::MoveAsTheUser(w, aside);
+    const QPoint centre = w.frameGeometry().center();
+    QPoint atTheWait;
+    dialogs.expectModal("frmRelease", [&](Form& f) {
+        QApplication::processEvents();
+        atTheWait = f.frameGeometry().center();
+        clock.advance(10);
+        static_cast<FrmRelease&>(f).cmdCancel->click();
+    });
+    w.txtCode->setText(QString::fromLatin1(kCode));
+    w.cmdSend->click();
+    EXPECT_LE((atTheWait - centre).manhattanLength(), 2);
 }
 
 TEST_F(BurnWire, MessageSplitAcrossTicksIsStillSeen) {

@@ -26,6 +26,7 @@
 #include "transfer/frm_emptydatalogger.h"
 #include "transfer/remote_buffer.h"
 #include "transfer_fixture.h"
+#include "window_place.h"
 
 namespace transfer_test {
 namespace {
@@ -314,6 +315,15 @@ TEST_F(Download, CompleteFileHoldsEveryByteInOrder) {
     EXPECT_EQ(sent().back(), "ATO");
     EXPECT_EQ(linkState(), "ON LINE");
     EXPECT_EQ(gFileName, path("unit7.log"));
+}
+
+TEST_F(Download, TheWindowSystemPlacesTheDownloadWindow) {
+    unit().log(binaryBytes(5000));
+    startInto(path("unit7.log"));
+    ASSERT_TRUE(dlingShown());
+    testing_support::ExpectPlacedByTheSystem(frmDLing());
+    run(140);
+    EXPECT_EQ(dialogs.boxTexts(), (Lines{"Download Complete"}));
 }
 
 TEST_F(Download, AnOldFileIsReplaced) {

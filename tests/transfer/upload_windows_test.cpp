@@ -1,11 +1,12 @@
 // The two windows of the file upload as they are designed: captions, every text, and the fonts they
 // show in; neither has a Close box, and the waiting window has no button at all. "Sending File" stands
-// centred and whole on the screen whatever the length of its path, and so does the download-time window
-// at each of its showings.
+// centred and whole on the screen whatever the length of its path, and so does the download-time window,
+// shown again where the user left it.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPoint>
 #include <QProgressBar>
 #include <QStringList>
 #include <functional>
@@ -127,18 +128,30 @@ TEST_F(UploadWindows, SendingFileStandsCentredAndWholeOnTheScreenWithAShortAndAL
     }
 }
 
-// Opened again for another datalogger, at another size, after the user moved it: centred each time.
-TEST_F(UploadWindows, DownloadTimeOpensCentredEachTime) {
-    for (const char* stored : {"There are  5 Bytes Stored", "There are  720896 Bytes Stored",
-                               "There are  720896 Bytes Stored in a datalogger of a larger kind", "x"}) {
-        SCOPED_TRACE(stored);
-        FrmDLTime& time = frmDLTime();
-        time.Label5->setCaption(stored);
-        time.Show();
-        QApplication::processEvents();
-        testing_support::ExpectCentredOnScreen(time);
-        time.move(testing_support::FreeAreaOfScreen().topLeft());
-        time.Hide();
+// Opened again for another datalogger, at another size, without having been unloaded: centred at its size
+// then while the user leaves it in the middle, else around its own centre where the user moved it.
+TEST_F(UploadWindows, DownloadTimeOpensAgainWhereTheUserLeftIt) {
+    const QPoint aside = testing_support::FreeAreaOfScreen().topLeft() + QPoint(250, 60);
+    for (const bool moved : {false, true}) {
+        std::optional<QPoint> centre;
+        for (const char* stored : {"There are  5 Bytes Stored", "There are  720896 Bytes Stored",
+                                   "There are  720896 Bytes Stored in a datalogger of a larger kind", "x"}) {
+            SCOPED_TRACE(std::string(moved ? "moved aside: " : "left in the middle: ") + stored);
+            FrmDLTime& time = frmDLTime();
+            time.Label5->setCaption(stored);
+            time.Show();
+            QApplication::processEvents();
+            if (!centre)
+                testing_support::ExpectCentredOnScreen(time);
+            else
+                EXPECT_LE((time.frameGeometry().center() - *centre).manhattanLength(), 2);
+            if (moved) {
+                testing_support::MoveAsTheUser(time, aside);
+                centre = time.frameGeometry().center();
+            }
+            time.Hide();
+        }
+        ASSERT_TRUE(frmDLTime().Unload());
     }
 }
 
