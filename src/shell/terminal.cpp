@@ -180,21 +180,18 @@ void FrmMain::txtInput_KeyPress(int& keyAscii) {
 
 void FrmMain::txtInput_Change() {
     warnIfUnsaved(*this);
-    // A line goes once its Enter has been taken whole: the box may report that key's change in steps.
-    if (!gKeyPending || gChatMode) return;
-    const std::string key(1, static_cast<char>(mLastKey));
-    MSComm1->output(key);
-    terminalPane_->show(PaneText::Appended, key);
-    gKeyPending = false;
 }
 
+// What a key was marked for goes once the box has taken the key whole: the box may report one key's change in
+// steps (a Return typed into an empty box as two, the first without its line break).
 void FrmMain::txtInput_KeyTaken() {
-    if (!gKeyPending || !gChatMode) return;
-    const std::string line = inputLine(*txtInput);
-    MSComm1->output(line);
-    terminalPane_->show(PaneText::Appended, line);
+    if (!gKeyPending) return;
     gKeyPending = false;
-    txtInput->clear();  // a change of its own, with nothing pending
+    // Chat mode sends the whole line, with the CR LF that Enter typed at the caret; character mode the key.
+    const std::string sent = gChatMode ? inputLine(*txtInput) : std::string(1, static_cast<char>(mLastKey));
+    MSComm1->output(sent);
+    terminalPane_->show(PaneText::Appended, sent);
+    if (gChatMode) txtInput->clear();
 }
 
 void FrmMain::txtTerminal_Change() {
